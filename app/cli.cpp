@@ -1,0 +1,291 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/game_scripts.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_script.h"
+#include "engine/scene/check.h"
+#include "engine/scene/loader.h"
+#include "engine/script/registry.h"
+#include "engine/store/store.h"
+#include "engine/trace/trace.h"
+
+namespace dusk::app {
+
+namespace fs = std::filesystem;
+using namespace dusk::engine;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: duskhouse play [SCENE] [--store PATH] [--window WxH] [--fullscreen]\n"
+    "                      [--frames N --input FILE --screenshot FILE.png]\n"
+    "       duskhouse run SCENE [--frames N] [--dt S] [--input FILE|-] [--trace FILE|-]\n"
+    "                           [--store PATH|:memory:] [--seed N] [--load-frames N]\n"
+    "                           [--screen WxH] [--content DIR]\n"
+    "       duskhouse check [FILE...] [--content DIR]\n";
+
+std::string joinErrors(const std::vector<SceneError>& errors) {
+    std::string s;
+    for (const SceneError& e : errors) {
+        if (!s.empty()) s += '\n';
+        s += e.text();
+    }
+    return s;
+}
+
+/// Scenes as `run` finds them: by name under the content folder (or next to
+/// the starting scene's file), validated against the game's scripts.
+class FileSceneSource final : public SceneSource {
+public:
+    FileSceneSource(const Registry& registry, SceneLoadOptions options)
+        : registry_(registry), options_(std::move(options)) {}
+
+    std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const override {
+        SceneLoadResult r = loadScene(name, registry_, options_);
+        if (!r.ok()) {
+            errors = r.errors.empty() ? "no scene named \"" + std::string(name) + "\"" : joinErrors(r.errors);
+            return nullptr;
+        }
+        return std::make_shared<const SceneDesc>(std::move(*r.scene));
+    }
+
+    std::string locate(std::string_view name) const override {
+        auto p = findScene(name, options_);
+        return p ? p->string() : std::string();
+    }
+
+    std::shared_ptr<const SceneDesc> loadText(std::string_view text, const std::string& file,
+                                              std::string& errors) const override {
+        SceneLoadResult r = loadSceneText(text, file, registry_, options_);
+        if (!r.ok()) {
+            errors = joinErrors(r.errors);
+            return nullptr;
+        }
+        return std::make_shared<const SceneDesc>(std::move(*r.scene));
+    }
+
+private:
+    const Registry& registry_;
+    SceneLoadOptions options_;
+};
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+struct RunArgs {
+    std::string scene;
+    int64_t frames = 600;
+    double dt = 1.0 / 60.0;
+    std::string input;
+    std::string trace;
+    std::string store;
+    uint64_t seed = 1;
+    int loadFrames = 3;
+    int width = 1280, height = 720;
+    std::optional<std::string> content;
+};
+
+bool isPath(std::string_view s) {
+    return s.find('/') != std::string_view::npos ||
+           (s.size() > 5 && s.substr(s.size() - 5) == ".json");
+}
+
+void dispatch(Engine& engine, const InputCommand& c) {
+    switch (c.kind) {
+        case InputKind::Key: engine.inputKey(c.name); break;
+        case InputKind::Keyboard: engine.inputKeyboard(c.name); break;
+        case InputKind::Mouse: engine.inputMouse(c.number); break;
+        case InputKind::Click: engine.inputClick(c.obj); break;
+        case InputKind::Slide: engine.inputSlide(c.obj, c.value); break;
+        case InputKind::Type: engine.inputType(c.obj, c.text); break;
+        case InputKind::Put: engine.inputPut(c.obj, c.vec); break;
+        case InputKind::Turn: engine.inputTurn(c.obj, c.vec); break;
+        case InputKind::AppPause: engine.inputAppPause(true); break;
+        case InputKind::AppResume: engine.inputAppPause(false); break;
+        case InputKind::Call: {
+            ActionArg a;
+            a.i = c.number;
+            a.f = c.value;
+            a.b = c.flag;
+            a.s = c.text;
+            engine.inputCall(c.obj, c.script, c.action, a);
+            break;
+        }
+        case InputKind::Snapshot: engine.requestSnapshot(); break;
+        // The reader refuses these until their facilities exist.
+        case InputKind::Move:
+        case InputKind::Look:
+        case InputKind::AdClose:
+        case InputKind::AdAvailable:
+        case InputKind::Touch: break;
+    }
+}
+
+int run(const std::vector<std::string>& args, std::ostream& err) {
+    RunArgs a;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        bool ok = true;
+        if (arg == "--frames") ok = value(v) && parseNumber(v, a.frames) && a.frames >= 0;
+        else if (arg == "--dt") ok = value(v) && parseNumber(v, a.dt) && std::isfinite(a.dt) && a.dt > 0;
+        else if (arg == "--input") ok = value(a.input);
+        else if (arg == "--trace") ok = value(a.trace);
+        else if (arg == "--store") ok = value(a.store);
+        else if (arg == "--seed") ok = value(v) && parseNumber(v, a.seed);
+        else if (arg == "--load-frames") ok = value(v) && parseNumber(v, a.loadFrames) && a.loadFrames >= 0;
+        else if (arg == "--screen") ok = value(v) && parseSize(v, a.width, a.height);
+        else if (arg == "--content") ok = value(v) && (a.content = v, true);
+        else if (!arg.starts_with("--") && a.scene.empty()) a.scene = arg;
+        else {
+            err << "duskhouse run: unknown argument \"" << arg << "\"\n" << kUsage;
+            return 2;
+        }
+        if (!ok) {
+            err << "duskhouse run: bad value for " << arg << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (a.scene.empty()) {
+        err << "duskhouse run: no scene given\n" << kUsage;
+        return 2;
+    }
+
+    Registry registry;
+    registerGameScripts(registry);
+
+    SceneLoadOptions options;
+    if (a.content) options.contentDir = fs::path(*a.content);
+    if (isPath(a.scene)) {
+        if (!a.content) options.contentDir = contentFolderFor(a.scene);
+        options.nextTo = fs::path(a.scene).parent_path();
+    } else if (!a.content) {
+        options.contentDir = fs::path("content");
+    }
+    FileSceneSource source(registry, options);
+
+    // The starting scene is read and validated before frame 0.
+    SceneLoadResult start = loadScene(a.scene, registry, options);
+    if (!start.ok()) {
+        if (start.errors.empty()) err << "duskhouse run: no scene named \"" << a.scene << "\"\n";
+        for (const SceneError& e : start.errors) err << e.text() << '\n';
+        return 2;
+    }
+
+    InputScript input;
+    if (!a.input.empty()) {
+        InputOptions io;
+        io.frameLimit = a.frames;
+        InputScriptResult r = readInputScript(a.input, registry, io);
+        if (!r.ok()) {
+            err << r.error << '\n';
+            return 2;
+        }
+        input = std::move(r.script);
+    }
+
+    StoreOpenResult store = engine::Store::open(a.store);
+    if (!store.ok()) {
+        err << "duskhouse run: " << store.error << '\n';
+        return 1;
+    }
+
+    TraceSink trace;
+    if (!a.trace.empty()) {
+        TraceSinkResult t = TraceSink::open(a.trace);
+        if (!t.ok()) {
+            err << "duskhouse run: " << t.error << '\n';
+            return 1;
+        }
+        trace = std::move(*t.sink);
+    }
+
+    EngineOptions eo;
+    eo.loadMode = LoadMode::Scheduled;
+    eo.loadFrames = a.loadFrames;
+    eo.seed = a.seed;
+    eo.screenWidth = a.width;
+    eo.screenHeight = a.height;
+    {
+        Engine engine(registry, source, *store.store, trace, eo);
+        engine.open(std::make_shared<const SceneDesc>(std::move(*start.scene)));
+        for (int64_t f = 0; f < a.frames; ++f) {
+            engine.beginFrame(a.dt);
+            for (const InputCommand& c : input.frame(f)) dispatch(engine, c);
+            engine.finishFrame();
+            if (engine.quitRequested()) break;
+        }
+    }
+    if (!trace.flush()) {
+        err << "duskhouse run: cannot write the trace: " << trace.error() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int check(const std::vector<std::string>& args, std::ostream& err) {
+    std::vector<std::string> files;
+    std::optional<fs::path> content;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--content") {
+            if (i + 1 >= args.size()) {
+                err << "duskhouse check: --content needs a folder\n" << kUsage;
+                return 2;
+            }
+            content = fs::path(args[++i]);
+        } else if (args[i].starts_with("--")) {
+            err << "duskhouse check: unknown argument \"" << args[i] << "\"\n" << kUsage;
+            return 2;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.empty() && !content) content = fs::path("content");
+    Registry registry;
+    registerGameScripts(registry);
+    CheckReport report = checkFiles(files, content, registry);
+    for (const std::string& e : report.errors) err << e << '\n';
+    for (const std::string& w : report.warnings) err << w << '\n';
+    return report.errors.empty() ? 0 : 2;
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args[0] == "run") return run(args, err);
+    if (args[0] == "check") return check(args, err);
+    if (args[0] == "play") {
+        err << "duskhouse play: the windowed player is not available yet; use `duskhouse run`\n";
+        return 2;
+    }
+    err << "duskhouse: unknown command \"" << args[0] << "\"\n" << kUsage;
+    return 2;
+}
+
+}  // namespace dusk::app

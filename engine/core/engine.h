@@ -1,0 +1,345 @@
+#pragma once
+// The host engine: owns the open scenes' objects and scripts, runs the frame
+// loop of engine.md (input, physics, start and every-frame hooks, delayed calls
+// and waits, animation, end of frame), and writes the trace.
+//
+// [SECTIONS] engine.cpp: frame loop, scheduler, routines, scene switching.
+//            objects.cpp: objects, transforms, activation, destruction, copies.
+//            services.cpp: what platform/ declares, on top of this class.
+//            scene_build.cpp: a loaded scene description turned into objects.
+//            snapshot.cpp: the trace's snapshot line.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/trace_out.h"
+#include "engine/core/world.h"
+#include "engine/script/registry.h"
+#include "platform/services.h"
+
+namespace dusk::engine {
+
+struct SceneDesc;
+struct AnimAssets;
+class Store;
+class TraceSink;
+class SceneLoaderService;
+
+/// How background loads are carried out.
+enum class LoadMode : uint8_t {
+    Scheduled,  // headless: k/N over a fixed number of frames, read at the request
+    Thread,     // a worker thread prepares the scene; the switch happens at a frame boundary
+    Slices,     // prepared on the main thread, a slice per frame (no threads)
+};
+
+struct EngineOptions {
+    LoadMode loadMode = LoadMode::Scheduled;
+    int loadFrames = 3;  // Scheduled: frames a background load takes
+    uint64_t seed = 1;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+/// Where scenes come from: validated descriptions by name. Must be safe to
+/// call from a worker thread.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    /// The scene, or the errors that kept it from loading (one line each).
+    virtual std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const = 0;
+    /// The file a scene name stands for ("" when there is none), and a scene
+    /// read from text already in memory: the two halves of load(), for
+    /// loads prepared in steps.
+    virtual std::string locate(std::string_view name) const = 0;
+    virtual std::shared_ptr<const SceneDesc> loadText(std::string_view text, const std::string& file,
+                                                      std::string& errors) const = 0;
+};
+
+class Engine {
+public:
+    Engine(const Registry& registry, const SceneSource& scenes, Store& store, TraceSink& trace,
+           EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Opens the starting scene: `loaded` (f 0) and its on-creation hooks.
+    void open(std::shared_ptr<const SceneDesc> scene);
+
+    // ---- One frame: begin, the frame's input, finish --------------------------
+    /// Fixes the frame's delta (dt x the time scale in force) and delivers
+    /// queued events.
+    void beginFrame(double dt);
+    // Input commands of step 1, in file order.
+    void inputClick(std::string_view obj);
+    void inputSlide(std::string_view obj, float value);
+    void inputType(std::string_view obj, std::string_view text);
+    void inputPut(std::string_view obj, Vec3 position);
+    void inputTurn(std::string_view obj, Vec3 degrees);
+    void inputCall(std::string_view obj, std::string_view script, std::string_view action,
+                   const ActionArg& arg);
+    void inputKey(std::string_view key);
+    void inputKeyboard(std::string_view key);
+    void inputMouse(int button);
+    void inputAppPause(bool paused);
+    void requestSnapshot() { snapshotWanted_ = true; }
+    /// Steps 2 to 6, then the snapshot if one was asked for.
+    void finishFrame();
+
+    bool quitRequested() const { return quit_; }
+    int64_t frame() const { return frame_; }
+
+    // ---- For tests and tools ---------------------------------------------------
+    /// Runs the trigger-enter hooks of a volume's object for `other`, as a
+    /// physics step would.
+    void dispatchTriggerEnter(std::string_view volume, std::string_view other);
+    /// The object with this id in the open scenes (0: none).
+    uint32_t findObject(std::string_view id) const;
+    const ObjectRec* object(uint32_t index) const;
+    /// Scene order as it stands.
+    const std::vector<uint32_t>& sceneOrder();
+    bool backgroundLoadPending() const;
+
+    // ---- Used by the platform layer (services.cpp) -----------------------------
+    ObjectRec* resolve(HandleId id);
+    ObjectRec* resolveQuiet(HandleId id);
+    ComponentRec* resolveComponent(HandleId id, ComponentType want);
+    ScriptRec* scriptRec(uint32_t id);
+    void* resolveScript(HandleId id, detail::ScriptTypeKey type);
+    HandleId handleOf(uint32_t object) const;
+
+    void setActive(uint32_t object, bool active);
+    void setLayer(uint32_t object, int layer);
+    void setEnabled(uint32_t object, uint16_t slot, bool on);
+    void keep(uint32_t object);
+    void destroy(uint32_t object, float seconds);
+    HandleId instantiate(HandleId templ, Vec3 position, Quat rotation);
+
+    Vec3 worldPosition(uint32_t object) const;
+    Quat worldRotation(uint32_t object) const;
+    Vec3 worldScale(uint32_t object) const;
+    void setWorldPosition(uint32_t object, Vec3 p);
+    void setWorldRotation(uint32_t object, Quat q);
+    void setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale);
+    void setParent(uint32_t object, uint32_t parent, bool keepWorldPose);
+
+    void invoke(uint32_t script, std::string_view method, float seconds);
+    void startRoutine(uint32_t script, std::coroutine_handle<Routine::promise_type> h);
+    void routineWait(uint32_t routine, detail::WaitKind kind, double seconds);
+
+    void loadImmediate(std::string_view name);
+    uint32_t loadBackground(std::string_view name);
+    bool asyncDone(uint32_t op) const;
+    float asyncProgress(uint32_t op) const;
+
+    float delta() const { return delta_; }
+    double gameTime() const { return gameTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s);
+
+    int32_t storeGet(std::string_view key, int32_t fallback) const;
+    bool storeHas(std::string_view key) const;
+    void storeSet(std::string_view key, int32_t value);
+
+    bool keyDown(std::string_view key) const;
+    bool keyboardDown(std::string_view key) const;
+    bool mouseDown(int button) const;
+
+    void setQuality(int level);
+    int quality() const { return quality_; }
+    void setAntiAliasing(int samples);
+    int antiAliasing() const { return aa_; }
+    void setShadows(ShadowQuality q);
+    ShadowQuality shadows() const { return shadows_; }
+    void setTargetFrameRate(int fps);
+    int targetFrameRate() const { return targetFps_; }
+    void setCursor(bool touch, std::optional<CursorLock> lock, std::optional<bool> visible);
+    CursorLock cursorLock(bool touch) const { return touch ? touchLock_ : engineLock_; }
+    bool cursorVisible(bool touch) const { return touch ? touchVisible_ : engineVisible_; }
+    void quit();
+    void openUrl(std::string_view address);
+    void log(std::string_view message);
+    void error(std::string_view message);
+    int randomRange(int a, int b);
+    int screenWidth() const { return options_.screenWidth; }
+    int screenHeight() const { return options_.screenHeight; }
+
+    // Component state, for the platform's handle classes.
+    void setText(ComponentRec& c, uint32_t object, std::string_view text);
+    void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
+    void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings);
+    void setLightIntensity(ComponentRec& c, uint32_t object, float v);
+    /// An animation event: the first script of that class on the object, enabled or not.
+    void runEvent(uint32_t object, std::string_view script, std::string_view action);
+    /// The object at a "childId/..." path below `object` ("" is the object itself).
+    uint32_t findBelow(uint32_t object, std::string_view path) const;
+
+    /// Writes a trace line.
+    void emit(EventLine& line);
+    EventLine event(std::string_view ev) const { return EventLine(frame_, ev); }
+    const std::string& objectName(uint32_t object) const;  // its id as traces write it
+
+private:
+    friend class SceneBuilder;
+
+    struct Timed {
+        double due;
+        int64_t requestFrame;
+        uint64_t seq;
+        enum Kind : uint8_t { Call, Wait, Destroy } kind;
+        uint32_t script = 0;   // Call
+        uint32_t scriptGen = 0;
+        uint16_t action = 0;
+        uint32_t routine = 0;  // Wait
+        uint32_t object = 0;   // Destroy, and the owner of a Call
+        uint32_t objectGen = 0;
+    };
+    struct FrameWait {
+        uint32_t routine;
+        int64_t requestFrame;
+        bool duringEnd;  // asked during step 6: resumes in the next frame's
+    };
+    struct RoutineRec {
+        std::coroutine_handle<Routine::promise_type> handle;
+        uint32_t object = 0;
+        uint32_t objectGen = 0;
+        bool running = false;
+        bool killed = false;
+    };
+    struct BackgroundLoad;
+    struct Site {
+        uint32_t script;
+        std::string field;
+        bool reported = false;
+    };
+
+    // frame steps
+    void stepStartAndUpdate();
+    void stepTimed();
+    void stepAnimation();
+    void stepEndOfFrame();
+    void writeSnapshot();
+    void writeFieldValue(std::string& out, const ScriptRec& script, size_t field);
+
+    // scheduler
+    void resumeRoutine(uint32_t id);
+    void killRoutinesOf(uint32_t object);
+    void dropRoutine(uint32_t id);
+
+    // objects
+    uint32_t newObject();
+    void rebuildOrder();
+    void refreshActive(uint32_t object, std::vector<uint32_t>& becameActive,
+                       std::vector<uint32_t>& becameInactive);
+    void afterActivity(const std::vector<uint32_t>& becameActive,
+                       const std::vector<uint32_t>& becameInactive);
+    void runCreate(const std::vector<uint32_t>& objects);
+    void removeObjectTree(uint32_t object, bool runHooks);
+    void collectSubtree(uint32_t object, std::vector<uint32_t>& out) const;
+    void freeObject(uint32_t object);
+    bool isAncestor(uint32_t maybeAncestor, uint32_t object) const;
+    void applyDestructions();
+
+    // scenes
+    void switchTo(std::shared_ptr<const SceneDesc> scene, bool async);
+    void progressBackgroundLoads();
+
+    // scripts
+    void runAction(uint32_t script, uint16_t action, const ActionArg& arg);
+    void runBindings(const std::vector<Binding>& bindings, const ActionArg* override);
+    void reportSite(uint32_t site);
+    uint32_t newSite(uint32_t script, std::string field);
+    const ClassInfo* classOf(uint32_t script) const;
+
+    const Registry& registry_;
+    const SceneSource& scenes_;
+    Store& store_;
+    TraceSink& trace_;
+    EngineOptions options_;
+
+    std::vector<ObjectRec> objects_;
+    std::vector<uint32_t> freeObjects_;
+    std::vector<ScriptRec> scripts_;
+    std::vector<uint32_t> freeScripts_;
+    std::vector<uint32_t> roots_;
+    std::vector<uint32_t> order_;
+    bool orderDirty_ = true;
+    std::unordered_map<std::string, uint32_t> ids_;
+    std::vector<Site> sites_;
+
+    struct SceneInstance {
+        std::shared_ptr<const SceneDesc> desc;
+        std::string name;
+        std::vector<HandleId> descToObject;  // desc index -> object (templates included)
+        std::shared_ptr<AnimAssets> anims;  // clips and machines, shared by every component of the scene
+        std::unordered_map<uint32_t, int> copies;  // template object -> copies made
+    };
+    std::map<int, SceneInstance> sceneInstances_;
+    int sceneCounter_ = 0;
+    int currentScene_ = 0;
+
+    // Hook lists in scene order, rebuilt when the order or the scripts change.
+    // Only scripts whose class has the hook are listed, so a hook a class
+    // lacks costs nothing per frame; `runnable_` (by script id: alive,
+    // started, enabled, object active in the hierarchy) is kept up to date as
+    // those change, so the every-frame walk touches nothing else.
+    struct HotEntry {
+        Script* inst;
+        void (*fn)(Script*);
+        uint32_t script;
+    };
+    std::vector<HotEntry> updateHot_;
+    std::vector<uint32_t> pendingStart_;                   // not yet started
+    std::vector<std::pair<uint32_t, uint16_t>> animList_;  // animation components
+    std::vector<uint8_t> runnable_;
+    bool hookListsDirty_ = true;
+    void rebuildHookLists();
+    void updateRunnable(uint32_t object);
+
+    std::vector<Timed> timed_;
+    uint64_t seq_ = 0;
+    std::vector<FrameWait> nextFrameWaits_;
+    std::vector<FrameWait> endWaits_;
+    std::unordered_map<uint32_t, RoutineRec> routines_;
+    uint32_t nextRoutine_ = 1;
+    std::vector<std::pair<uint32_t, uint32_t>> destroyQueue_;  // object, gen
+
+    std::shared_ptr<const SceneDesc> immediateLoad_;  // read at the request, switched in at step 6
+    std::vector<std::unique_ptr<BackgroundLoad>> loads_;
+    uint32_t nextLoad_ = 1;
+
+    int64_t frame_ = 0;
+    float delta_ = 0;
+    double gameTime_ = 0;
+    float timeScale_ = 1;
+    bool inEndOfFrame_ = false;
+    bool snapshotWanted_ = false;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool opened_ = false;
+
+    std::vector<std::string> keys_, keyboard_;
+    std::vector<int> mouse_;
+
+    int quality_ = 2;
+    int aa_ = 4;
+    ShadowQuality shadows_ = ShadowQuality::Soft;
+    int targetFps_ = -1;
+    CursorLock engineLock_ = CursorLock::None, touchLock_ = CursorLock::None;
+    bool engineVisible_ = true, touchVisible_ = true;
+    uint64_t rng_;
+};
+
+/// The engine the platform layer talks to (one per thread; set while it runs).
+Engine* currentEngine();
+void setCurrentEngine(Engine* e);
+
+}  // namespace dusk::engine

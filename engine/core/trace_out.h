@@ -1,0 +1,42 @@
+#pragma once
+// The engine's side of the trace: one call per event kind, so the frame loop
+// never spells out JSON. Writes through the trace sink.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace dusk::engine {
+
+class TraceSink;
+
+/// One trace line under construction: `{"f":F,"ev":EV,...}`. Keys come out in
+/// the order they are added.
+class EventLine {
+public:
+    EventLine(int64_t frame, std::string_view ev);
+    EventLine& str(std::string_view key, std::string_view v);
+    EventLine& strOrNull(std::string_view key, const std::string* v);
+    EventLine& boolean(std::string_view key, bool v);
+    EventLine& integer(std::string_view key, int64_t v);
+    EventLine& number(std::string_view key, double v);
+    EventLine& vec(std::string_view key, Vec3 v);
+    EventLine& null(std::string_view key);
+    /// Pre-formatted JSON value.
+    EventLine& raw(std::string_view key, std::string_view json);
+    std::string finish();
+
+private:
+    std::string s_;
+};
+
+/// Float text as traces write it: %.6g, -0 as 0, NaN and infinities as null.
+std::string traceNumber(double v);
+/// A JSON string literal, quotes included.
+std::string traceString(std::string_view s);
+
+}  // namespace dusk::engine

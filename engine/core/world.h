@@ -1,0 +1,117 @@
+#pragma once
+// The engine's scene storage: object records, their components' run-time
+// state, and script records. Private to the engine.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/script/class_info.h"
+#include "engine/script/schema.h"
+#include "platform/handles.h"
+#include "platform/math.h"
+#include "platform/script.h"
+
+namespace dusk::engine {
+
+struct SceneDesc;
+struct ComponentDesc;
+namespace anim {
+class Animator;
+class ClipPlayer;
+}  // namespace anim
+
+/// A bound action: a button click, a slider change.
+struct Binding {
+    uint32_t target = 0;  // object index (0: none)
+    uint32_t targetGen = 0;
+    std::string script;
+    std::string action;
+    ParamKind param = ParamKind::None;
+    bool hasArg = false;
+    ActionArg arg;
+};
+
+struct TextState {
+    std::string text;
+    Color color;
+    float size = 24;
+    bool rich = false;
+};
+struct ImageState {
+    Color color;
+};
+struct ButtonState {
+    bool interactable = true;
+    std::vector<Binding> onClick;
+};
+struct SliderState {
+    float min = 0, max = 1, value = 1;
+    std::vector<Binding> onValueChanged;
+};
+struct TextInputState {
+    std::string text;
+    std::string placeholder;
+};
+struct LightState {
+    float intensity = 1;
+};
+// Shared so that a component record can be copied around; each component
+// still owns its own instance.
+struct AnimatorState {
+    std::shared_ptr<anim::Animator> rt;
+};
+struct ClipState {
+    std::shared_ptr<anim::ClipPlayer> rt;
+};
+/// Components whose behaviour comes with later work keep only their flag.
+struct PlainState {};
+
+using ComponentState = std::variant<PlainState, TextState, ImageState, ButtonState, SliderState,
+                                    TextInputState, LightState, AnimatorState, ClipState>;
+
+struct ComponentRec {
+    ComponentType type = ComponentType::Count;  // Count: a script
+    bool enabled = true;
+    uint32_t script = 0;  // script id, for scripts
+    const ComponentDesc* desc = nullptr;  // its scene settings (the scene outlives it)
+    ComponentState state;
+};
+
+struct ObjectRec {
+    uint32_t gen = 1;
+    bool alive = false;
+    std::string id;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;  // cached; templates are never active
+    bool created = false;            // on-creation hooks have run
+    bool kept = false;               // survives scene changes
+    bool isTemplate = false;
+    bool destroyQueued = false;
+    int scene = 0;  // scene instance it belongs to (templates and copies too)
+    Vec3 lpos;
+    Quat lrot;
+    Vec3 lscale{1, 1, 1};
+    uint32_t parent = 0;
+    std::vector<uint32_t> children;
+    std::vector<ComponentRec> comps;
+};
+
+struct ScriptRec {
+    uint32_t gen = 1;
+    bool alive = false;
+    Script* inst = nullptr;
+    const ClassInfo* cls = nullptr;
+    uint32_t object = 0;
+    uint16_t slot = 0;
+    bool started = false;
+    bool createdHook = false;
+};
+
+}  // namespace dusk::engine

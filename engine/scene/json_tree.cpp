@@ -1,0 +1,508 @@
+#include "engine/scene/json_tree.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace dusk::engine {
+
+namespace od = simdjson::ondemand;
+
+const JsonMember* JsonValue::member(std::string_view key) const {
+    for (const auto& m : members)
+        if (m.key == key) return &m;
+    return nullptr;
+}
+
+const JsonValue* JsonValue::get(std::string_view key) const {
+    const JsonMember* m = member(key);
+    return m ? &m->value : nullptr;
+}
+
+namespace {
+
+bool isIdentifier(std::string_view key) {
+    if (key.empty()) return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(key[i]);
+        bool ok = c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80 ||
+                  (i > 0 && c >= '0' && c <= '9');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void appendIndex(std::string& path, size_t i) {
+    path += '[';
+    path += std::to_string(i);
+    path += ']';
+}
+
+// Turns byte offsets into line and column. Values are visited in file order,
+// so the cursor only ever moves forward (it restarts if asked to go back).
+class PositionCursor {
+public:
+    explicit PositionCursor(std::string_view text) : text_(text) {}
+
+    void locate(size_t offset, uint32_t& line, uint32_t& column) {
+        if (offset > text_.size()) offset = text_.size();
+        if (offset < offset_) {
+            offset_ = 0;
+            line_ = 1;
+            column_ = 1;
+        }
+        const char* s = text_.data();
+        for (; offset_ < offset; ++offset_) {
+            unsigned char c = static_cast<unsigned char>(s[offset_]);
+            if (c == '\n') {
+                ++line_;
+                column_ = 1;
+            } else if ((c & 0xC0) != 0x80) {
+                ++column_;
+            }
+        }
+        // Standing on a continuation byte (bad UTF-8 aside) cannot happen for a
+        // token start, so the column is that of the character at `offset`.
+        line = line_;
+        column = column_;
+    }
+
+private:
+    std::string_view text_;
+    size_t offset_ = 0;
+    uint32_t line_ = 1;
+    uint32_t column_ = 1;
+};
+
+struct Storage {
+    simdjson::padded_string input;
+    od::parser parser;
+    JsonValue root;
+};
+
+struct Segment {
+    std::string_view key;
+    size_t index = 0;
+    bool isKey = false;
+};
+
+class Builder {
+public:
+    Builder(JsonDocument& doc, Storage& st)
+        : doc_(doc), root_(st.root), text_(st.input.data(), st.input.size()), cursor_(text_) {}
+
+    void run(od::parser& parser, simdjson::padded_string& input) {
+        od::document d;
+        auto err = parser.iterate(input).get(d);
+        if (err) {
+            stage1Failure(err);
+            return;
+        }
+        docp_ = &d;
+        const char* p = nullptr;
+        std::string_view tok;
+        if (d.raw_json_token().get(tok)) {
+            fail(nullptr, "unexpected end of file");
+            return;
+        }
+        p = tok.data();
+        od::json_type t;
+        if (d.type().get(t)) {
+            fail(p, "unexpected character");
+            return;
+        }
+        JsonValue& root = root_;
+        position(p, root);
+        switch (t) {
+        case od::json_type::object: {
+            od::object o;
+            if (auto e = d.get_object().get(o)) {
+                // An unbalanced document is refused before anything is read:
+                // what is missing is at its end.
+                if (e == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) fail(nullptr, "unexpected end of file");
+                else fail(p, "unexpected character");
+                return;
+            }
+            if (!object(o, root)) return;
+            break;
+        }
+        case od::json_type::array: {
+            od::array a;
+            if (auto e = d.get_array().get(a)) {
+                // An unbalanced document is refused before anything is read:
+                // what is missing is at its end.
+                if (e == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) fail(nullptr, "unexpected end of file");
+                else fail(p, "unexpected character");
+                return;
+            }
+            if (!array(a, root)) return;
+            break;
+        }
+        default: {
+            // A lone scalar: still JSON. The loader says it wants an object.
+            od::value v;
+            if (d.get_value().get(v)) {
+                // simdjson refuses scalar documents through get_value; read them directly.
+                if (!rootScalar(d, t, p, root)) return;
+            } else if (!scalar(v, t, p, root)) {
+                return;
+            }
+        }
+        }
+        // Past the root value the iterator must be out of tokens.
+        const char* rest = nullptr;
+        if (!d.current_location().get(rest) && rest) {
+            fail(rest, "unexpected content after the end of the document");
+            return;
+        }
+        link(root);
+    }
+
+private:
+    void position(const char* p, JsonValue& v) {
+        cursor_.locate(static_cast<size_t>(p - text_.data()), v.line, v.column);
+    }
+
+    std::string currentPath() const {
+        std::string s;
+        for (const auto& seg : stack_) {
+            if (seg.isKey) {
+                if (s.empty() && isIdentifier(seg.key)) s += seg.key;
+                else appendKey(s, seg.key);
+            } else {
+                appendIndex(s, seg.index);
+            }
+        }
+        return s;
+    }
+
+    // Reports bad JSON at `p` (the first bad character), or at the end of the
+    // text when the parser ran out of it.
+    bool fail(const char* p, std::string_view message) {
+        if (doc_.syntaxError) return false;
+        JsonProblem pr;
+        size_t off = p ? static_cast<size_t>(p - text_.data()) : text_.size();
+        cursor_.locate(off, pr.line, pr.column);
+        pr.path = currentPath();
+        pr.message = message;
+        doc_.problems.push_back(std::move(pr));
+        doc_.syntaxError = true;
+        return false;
+    }
+
+    bool failHere(std::string_view message) {
+        const char* loc = nullptr;
+        if (!docp_ || docp_->current_location().get(loc)) loc = nullptr;
+        return fail(loc, message);
+    }
+
+    // Stage-1 failures come without a position; find the first bad byte
+    // ourselves (only a string's bounds need tracking for that).
+    void stage1Failure(simdjson::error_code err) {
+        const char* s = text_.data();
+        size_t n = text_.size();
+        if (err == simdjson::UTF8_ERROR) {
+            size_t i = 0;
+            while (i < n) {
+                unsigned char c = static_cast<unsigned char>(s[i]);
+                size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+                bool ok = len > 0 && i + len <= n;
+                for (size_t k = 1; ok && k < len; ++k)
+                    ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+                if (ok && len > 1) {
+                    uint32_t cp = c & (0x7F >> len);
+                    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+                    ok = !(len == 2 && cp < 0x80) && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
+                         cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+                }
+                if (!ok) {
+                    failAtByte(i, "invalid UTF-8");
+                    return;
+                }
+                i += len;
+            }
+            fail(nullptr, "invalid UTF-8");
+            return;
+        }
+        if (err == simdjson::UNESCAPED_CHARS || err == simdjson::UNCLOSED_STRING) {
+            bool inString = false;
+            for (size_t i = 0; i < n; ++i) {
+                unsigned char c = static_cast<unsigned char>(s[i]);
+                if (inString) {
+                    if (c == '\\') ++i;
+                    else if (c == '"') inString = false;
+                    else if (c < 0x20) {
+                        failAtByte(i, "control character in a string");
+                        return;
+                    }
+                } else if (c == '"') {
+                    inString = true;
+                }
+            }
+            fail(nullptr, "unterminated string");
+            return;
+        }
+        if (err == simdjson::EMPTY) {
+            fail(nullptr, "empty document");
+            return;
+        }
+        fail(s, simdjson::error_message(err));
+    }
+
+    void failAtByte(size_t i, std::string_view message) { fail(text_.data() + i, message); }
+
+    bool value(od::value v, JsonValue& out) {
+        std::string_view tok = v.raw_json_token();
+        const char* p = tok.data();
+        position(p, out);
+        od::json_type t;
+        if (v.type().get(t)) return fail(p, "unexpected character");
+        switch (t) {
+        case od::json_type::object: {
+            od::object o;
+            if (v.get_object().get(o)) return fail(p, "unexpected character");
+            return object(o, out);
+        }
+        case od::json_type::array: {
+            od::array a;
+            if (v.get_array().get(a)) return fail(p, "unexpected character");
+            return array(a, out);
+        }
+        default:
+            return scalar(v, t, p, out);
+        }
+    }
+
+    template <class V>
+    bool readScalar(V& v, od::json_type t, const char* p, JsonValue& out) {
+        switch (t) {
+        case od::json_type::string: {
+            out.type = JsonValue::Type::String;
+            if (v.get_string().get(out.text)) return fail(p, "bad string");
+            return true;
+        }
+        case od::json_type::boolean: {
+            out.type = JsonValue::Type::Bool;
+            if (v.get_bool().get(out.boolean)) return fail(p, "unexpected character");
+            return true;
+        }
+        case od::json_type::null: {
+            bool isNull = false;
+            if (v.is_null().get(isNull) || !isNull) return fail(p, "unexpected character");
+            out.type = JsonValue::Type::Null;
+            return true;
+        }
+        case od::json_type::number: {
+            out.type = JsonValue::Type::Number;
+            od::number num;
+            if (v.get_number().get(num)) return fail(numberErrorAt(p), "bad number");
+            switch (num.get_number_type()) {
+            case od::number_type::signed_integer:
+                out.integer = num.get_int64();
+                out.number = static_cast<double>(out.integer);
+                out.integral = true;
+                break;
+            case od::number_type::unsigned_integer:
+                out.number = static_cast<double>(num.get_uint64());
+                out.integer = INT64_MAX;
+                out.integral = true;
+                break;
+            default: {
+                double d = num.get_double();
+                out.number = d;
+                out.integral = std::isfinite(d) && std::floor(d) == d;
+                if (out.integral && std::fabs(d) < 9.0e18) out.integer = static_cast<int64_t>(d);
+                else if (out.integral) out.integer = d < 0 ? INT64_MIN : INT64_MAX;
+            }
+            }
+            return true;
+        }
+        default:
+            return fail(p, "unexpected character");
+        }
+    }
+
+    bool scalar(od::value& v, od::json_type t, const char* p, JsonValue& out) { return readScalar(v, t, p, out); }
+    bool rootScalar(od::document& d, od::json_type t, const char* p, JsonValue& out) {
+        return readScalar(d, t, p, out);
+    }
+
+    // The first character that cannot belong to a JSON number, for "1.5x" or "01".
+    const char* numberErrorAt(const char* p) const {
+        const char* end = text_.data() + text_.size();
+        const char* q = p;
+        if (q < end && *q == '-') ++q;
+        if (q < end && *q == '0') {
+            ++q;
+        } else {
+            if (q >= end || *q < '1' || *q > '9') return q;
+            while (q < end && *q >= '0' && *q <= '9') ++q;
+        }
+        if (q < end && *q == '.') {
+            ++q;
+            if (q >= end || *q < '0' || *q > '9') return q;
+            while (q < end && *q >= '0' && *q <= '9') ++q;
+        }
+        if (q < end && (*q == 'e' || *q == 'E')) {
+            ++q;
+            if (q < end && (*q == '+' || *q == '-')) ++q;
+            if (q >= end || *q < '0' || *q > '9') return q;
+            while (q < end && *q >= '0' && *q <= '9') ++q;
+        }
+        // A well-formed number that does not fit (1e999) is bad from its start.
+        if (q < end && !(*q == ',' || *q == ']' || *q == '}' || *q == ' ' || *q == '\t' || *q == '\n' || *q == '\r'))
+            return q;
+        return p;
+    }
+
+    bool array(od::array& a, JsonValue& out) {
+        out.type = JsonValue::Type::Array;
+        size_t i = 0;
+        for (auto elem : a) {
+            od::value ev;
+            if (std::move(elem).get(ev)) return failHere("unexpected character");
+            stack_.push_back({{}, i, false});
+            out.items.emplace_back();
+            bool ok = value(ev, out.items.back());
+            stack_.pop_back();
+            if (!ok) return false;
+            ++i;
+        }
+        return !doc_.syntaxError;
+    }
+
+    bool object(od::object& o, JsonValue& out) {
+        out.type = JsonValue::Type::Object;
+        for (auto fieldResult : o) {
+            od::field f;
+            if (std::move(fieldResult).get(f)) return failHere("unexpected character");
+            const char* kp = reinterpret_cast<const char*>(f.key().raw()) - 1;
+            std::string_view key;
+            if (f.unescaped_key().get(key)) return fail(kp, "bad string");
+            JsonMember m;
+            cursor_.locate(static_cast<size_t>(kp - text_.data()), m.line, m.column);
+            m.key = key;
+            stack_.push_back({key, 0, true});
+            bool repeated = false;
+            for (const auto& prev : out.members)
+                if (prev.key == key) repeated = true;
+            if (repeated) {
+                JsonProblem pr;
+                pr.line = m.line;
+                pr.column = m.column;
+                pr.path = currentPath();
+                pr.message = "key \"" + std::string(key) + "\" given twice";
+                doc_.problems.push_back(std::move(pr));
+            }
+            bool ok = value(f.value(), m.value);
+            stack_.pop_back();
+            if (!ok) return false;
+            if (!repeated) out.members.push_back(std::move(m));
+        }
+        return !doc_.syntaxError;
+    }
+
+    // Parent links are set once every vector has its final size.
+    static void link(JsonValue& v) {
+        for (uint32_t i = 0; i < v.items.size(); ++i) {
+            v.items[i].parent = &v;
+            v.items[i].slot = i;
+            link(v.items[i]);
+        }
+        for (uint32_t i = 0; i < v.members.size(); ++i) {
+            v.members[i].value.parent = &v;
+            v.members[i].value.slot = i;
+            link(v.members[i].value);
+        }
+    }
+
+    JsonDocument& doc_;
+    JsonValue& root_;
+    std::string_view text_;
+    PositionCursor cursor_;
+    od::document* docp_ = nullptr;
+    std::vector<Segment> stack_;
+};
+
+}  // namespace
+
+void appendKey(std::string& path, std::string_view key) {
+    if (isIdentifier(key)) {
+        if (!path.empty()) path += '.';
+        path += key;
+        return;
+    }
+    path += "[\"";
+    for (char c : key) {
+        if (c == '"' || c == '\\') path += '\\';
+        path += c;
+    }
+    path += "\"]";
+}
+
+std::string jsonPath(const JsonValue& v) {
+    std::vector<const JsonValue*> chain;
+    for (const JsonValue* p = &v; p->parent; p = p->parent) chain.push_back(p);
+    std::string s;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const JsonValue* node = *it;
+        if (node->parent->isArray()) appendIndex(s, node->slot);
+        else appendKey(s, node->parent->members[node->slot].key);
+    }
+    return s;
+}
+
+std::string jsonPath(const JsonValue& object, std::string_view key) {
+    std::string s = jsonPath(object);
+    appendKey(s, key);
+    return s;
+}
+
+bool jsonEqual(const JsonValue& a, const JsonValue& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+    case JsonValue::Type::Null: return true;
+    case JsonValue::Type::Bool: return a.boolean == b.boolean;
+    case JsonValue::Type::Number: return a.number == b.number;
+    case JsonValue::Type::String: return a.text == b.text;
+    case JsonValue::Type::Array:
+        if (a.items.size() != b.items.size()) return false;
+        for (size_t i = 0; i < a.items.size(); ++i)
+            if (!jsonEqual(a.items[i], b.items[i])) return false;
+        return true;
+    case JsonValue::Type::Object:
+        if (a.members.size() != b.members.size()) return false;
+        for (const auto& m : a.members) {
+            const JsonValue* o = b.get(m.key);
+            if (!o || !jsonEqual(m.value, *o)) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+namespace {
+JsonDocument parsePadded(std::shared_ptr<Storage> st) {
+    JsonDocument doc;
+    Builder b(doc, *st);
+    b.run(st->parser, st->input);
+    doc.root = std::shared_ptr<const JsonValue>(st, &st->root);
+    return doc;
+}
+}  // namespace
+
+JsonDocument parseJson(std::string_view text) {
+    auto st = std::make_shared<Storage>();
+    st->input = simdjson::padded_string(text);
+    return parsePadded(std::move(st));
+}
+
+bool parseJsonFile(const std::string& path, JsonDocument& out) {
+    auto st = std::make_shared<Storage>();
+    if (simdjson::padded_string::load(path).get(st->input)) return false;
+    out = parsePadded(std::move(st));
+    return true;
+}
+
+}  // namespace dusk::engine
