@@ -17,12 +17,8 @@
 namespace dusk::engine {
 
 namespace {
-thread_local Engine* gEngine = nullptr;
 constexpr double kTimeEps = 1e-9;
 }  // namespace
-
-Engine* currentEngine() { return gEngine; }
-void setCurrentEngine(Engine* e) { gEngine = e; }
 
 Engine::Engine(const Registry& registry, const SceneSource& scenes, Store& store, TraceSink& trace,
                EngineOptions options)
@@ -36,14 +32,14 @@ Engine::Engine(const Registry& registry, const SceneSource& scenes, Store& store
 }
 
 Engine::~Engine() {
-    Engine* prev = gEngine;
-    gEngine = this;
+    Engine* prev = currentEngine();
+    setCurrentEngine(this);
     for (auto& [id, r] : routines_)
         if (r.handle && !r.running) r.handle.destroy();
     routines_.clear();
     for (auto& s : scripts_)
         if (s.alive && s.cls) s.cls->destroy(s.inst);
-    gEngine = prev == this ? nullptr : prev;
+    setCurrentEngine(prev == this ? nullptr : prev);
 }
 
 void Engine::emit(EventLine& line) { trace_.write(line.finish()); }
@@ -376,10 +372,8 @@ void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
         killRoutinesOf(o);
         freeObject(o);
     }
-    std::vector<uint32_t> newRoots;
-    for (uint32_t r : roots_)
-        if (objects_[r].alive) newRoots.push_back(r);
-    roots_.swap(newRoots);
+    // Kept objects come first in the new scene order, in their previous order.
+    roots_ = keptRoots;
     timed_.erase(std::remove_if(timed_.begin(), timed_.end(),
                                 [&](const Timed& t) {
                                     return t.kind != Timed::Wait &&

@@ -339,7 +339,10 @@ private:
 };
 
 /// The engine the platform layer talks to (one per thread; set while it runs).
-Engine* currentEngine();
-void setCurrentEngine(Engine* e);
+/// Inline and constant-initialised, so a script's every read of the frame's
+/// delta costs a load, not a call.
+inline thread_local Engine* tlsCurrentEngine = nullptr;
+inline Engine* currentEngine() { return tlsCurrentEngine; }
+inline void setCurrentEngine(Engine* e) { tlsCurrentEngine = e; }
 
 }  // namespace dusk::engine

@@ -3,6 +3,9 @@
 // ClassInfo. Included at the end of registry.h only.
 
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <concepts>
 #include <string>
 #include <tuple>
@@ -98,6 +101,56 @@ void fillValueOps(ValueOps& ops, FieldSchema& schema, detail::ScriptTypeKey& pen
     }
 }
 
+/// Instances of one script class live side by side in chunks, so that the
+/// every-frame walk over a scene's scripts reads memory in order instead of
+/// hopping across the heap. Engines run on the main thread only. Under
+/// AddressSanitizer each instance is its own allocation, so that a use after
+/// free is still caught.
+template <class T>
+class ScriptPool {
+public:
+    static T* make() {
+#if defined(__SANITIZE_ADDRESS__)
+        return new T();
+#else
+        ScriptPool& p = instance();
+        void* mem;
+        if (!p.free_.empty()) {
+            mem = p.free_.back();
+            p.free_.pop_back();
+        } else {
+            if (p.chunks_.empty() || p.used_ == kChunk) {
+                p.chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+                p.used_ = 0;
+            }
+            mem = &p.chunks_.back()[p.used_++];
+        }
+        return ::new (mem) T();
+#endif
+    }
+    static void drop(T* t) {
+#if defined(__SANITIZE_ADDRESS__)
+        delete t;
+#else
+        t->~T();
+        instance().free_.push_back(t);
+#endif
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    struct alignas(T) Slot {
+        std::byte bytes[sizeof(T)];
+    };
+    static ScriptPool& instance() {
+        static ScriptPool pool;
+        return pool;
+    }
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    size_t used_ = 0;
+    std::vector<void*> free_;
+};
+
 template <auto Member>
 void addField(ClassInfo& info, const FieldDef<Member>& def) {
     using M = MemberOf<decltype(Member)>;
@@ -189,8 +242,8 @@ void Registry::add(std::string_view name) {
     auto info = std::make_unique<ClassInfo>();
     info->schema.name = std::string(name);
     info->key = detail::scriptTypeKey<T>();
-    info->create = []() -> Script* { return new T(); };
-    info->destroy = [](Script* s) { delete static_cast<T*>(s); };
+    info->create = []() -> Script* { return reg::ScriptPool<T>::make(); };
+    info->destroy = [](Script* s) { reg::ScriptPool<T>::drop(static_cast<T*>(s)); };
 
     if constexpr (requires(T& t) { t.onCreate(); }) info->onCreate = [](Script* s) { static_cast<T*>(s)->onCreate(); };
     if constexpr (requires(T& t) { t.start(); }) info->start = [](Script* s) { static_cast<T*>(s)->start(); };

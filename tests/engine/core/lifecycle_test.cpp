@@ -189,12 +189,14 @@ TEST_F(Lifecycle, AnImmediateLoadSwitchesAfterTheFrame) {
 TEST_F(Lifecycle, AKeptObjectSurvivesTheLoadAndAClashIsRenamed) {
     fx.scenes.add("One", R"({ "format": 1, "name": "One", "objects": [
       { "id": "a", "components": [ { "script": "Probe", "fields": { "tag": "a", "sceneName": "Next", "logUpdate": true } } ] },
-      { "id": "gone" } ] })");
+      { "id": "gone", "position": [5, 0, 0], "rotation": [0, 90, 0],
+        "children": [ { "id": "inner", "position": [1, 0, 0], "components": [ { "script": "Probe", "fields": { "tag": "inner" } } ] } ] } ] })");
     fx.scenes.add("Next", R"({ "format": 1, "name": "Next", "objects": [
       { "id": "a", "components": [ { "script": "Probe", "fields": { "tag": "twin", "target": "a" } } ] } ] })");
     fx.open("One");
     fx.run(4, [&](int64_t f) {
         if (f == 1) {
+            call("inner", "Keep");
             call("a", "Keep");
             call("a", "Load");
         }
@@ -211,8 +213,13 @@ TEST_F(Lifecycle, AKeptObjectSurvivesTheLoadAndAClashIsRenamed) {
     const std::string snap = fx.lines().back();
     EXPECT_NE(snap.find(R"({"id":"a","active":true)"), std::string::npos) << snap;
     EXPECT_EQ(snap.find(R"("id":"gone")"), std::string::npos);
-    // Kept objects first in scene order.
-    EXPECT_LT(snap.find(R"("id":"a")"), snap.find(R"("id":"Next:a")"));
+    // Kept objects first in scene order, in their previous order; one that
+    // was not a root becomes one with its world pose.
+    EXPECT_LT(snap.find(R"("id":"a")"), snap.find(R"("id":"inner")"));
+    EXPECT_LT(snap.find(R"("id":"inner")"), snap.find(R"("id":"Next:a")"));
+    EXPECT_NE(snap.find(R"({"id":"inner","active":true,"layer":0,"parent":null,"pos":[5,0,-1],"rot":[0,90,0]})"),
+              std::string::npos)
+        << snap;
 }
 
 TEST_F(Lifecycle, HandlesToDestroyedObjectsDoNothingAndUnsetOnesReportOnce) {
