@@ -48,6 +48,7 @@ public:
     }
     void onDestroy() { log("gone"); }
     void onTriggerEnter(dusk::Collider c) { log("enter " + c.gameObject().id()); }
+    void onAppPause(bool paused) { log(paused ? "paused" : "resumed"); }
 
     void Show() { target.setActive(true); }
     void Hide() { target.setActive(false); }
