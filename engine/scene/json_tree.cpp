@@ -2,8 +2,12 @@
 
 #include <simdjson.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace dusk::engine {
 
@@ -75,6 +79,222 @@ private:
     uint32_t column_ = 1;
 };
 
+
+// simdjson says that a document is bad, but not always where: it reports an
+// unbalanced document at its first brace, or trailing text as an early end.
+// When it refuses a document, this strict pass over the text finds the first
+// bad character itself, with the path of the value it sits in.
+struct SyntaxFault {
+    bool found = false;
+    size_t offset = 0;
+    std::string message;
+    std::string path;
+};
+
+class SyntaxScanner {
+public:
+    explicit SyntaxScanner(std::string_view text) : s_(text) {}
+
+    SyntaxFault run() {
+        skipBlank();
+        if (i_ >= s_.size()) return fault(i_, "empty document");
+        if (!value()) return fault_;
+        skipBlank();
+        if (i_ < s_.size()) return fault(i_, "unexpected content after the end of the document");
+        return {};
+    }
+
+private:
+    struct Frame {
+        bool isObject = false;
+        bool inItem = false;  // inside a member's (or element's) value, not between them
+        size_t index = 0;
+        std::string key;
+    };
+
+    SyntaxFault fault(size_t at, std::string message) {
+        fault_.found = true;
+        fault_.offset = at;
+        fault_.message = std::move(message);
+        std::string path;
+        for (const Frame& f : stack_) {
+            if (!f.inItem) break;
+            if (f.isObject) appendKey(path, f.key);
+            else appendIndex(path, f.index);
+        }
+        fault_.path = path;
+        return fault_;
+    }
+    bool fail(size_t at, std::string message) {
+        fault(at, std::move(message));
+        return false;
+    }
+    bool failHere(const char* expected) {
+        if (i_ >= s_.size()) return fail(i_, "unexpected end of file");
+        return fail(i_, std::string("unexpected character: expected ") + expected);
+    }
+
+    void skipBlank() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+    }
+
+    // Iterative, so that deep nesting cannot overflow the stack.
+    bool value() {
+        for (;;) {
+            skipBlank();
+            if (i_ >= s_.size()) return fail(i_, "unexpected end of file");
+            if (!stack_.empty() && !stack_.back().isObject) stack_.back().inItem = true;
+            char c = s_[i_];
+            if (c == '{' || c == '[') {
+                if (stack_.size() >= kMaxDepth) return fail(i_, "too deeply nested");
+                stack_.push_back({c == '{', false, 0, {}});
+                ++i_;
+                skipBlank();
+                if (i_ < s_.size() && s_[i_] == (c == '{' ? '}' : ']')) {
+                    ++i_;
+                    stack_.pop_back();
+                    if (!afterValue()) return false;
+                    if (stack_.empty()) return true;
+                    continue;
+                }
+                if (c == '{' && !key()) return false;
+                continue;
+            }
+            if (!scalar()) return false;
+            if (!afterValue()) return false;
+            if (stack_.empty()) return true;
+        }
+    }
+
+    // After a value inside a container: a comma and the next member, or the end.
+    bool afterValue() {
+        while (!stack_.empty()) {
+            skipBlank();
+            Frame& f = stack_.back();
+            f.inItem = false;
+            char close = f.isObject ? '}' : ']';
+            if (i_ < s_.size() && s_[i_] == ',') {
+                ++i_;
+                ++f.index;
+                if (f.isObject) return key();
+                return true;
+            }
+            if (i_ < s_.size() && s_[i_] == close) {
+                ++i_;
+                stack_.pop_back();
+                continue;
+            }
+            return failHere(f.isObject ? "',' or '}'" : "',' or ']'");
+        }
+        return true;
+    }
+
+    bool key() {
+        skipBlank();
+        if (i_ >= s_.size() || s_[i_] != '"') return failHere("a key in double quotes");
+        std::string k;
+        if (!string(&k)) return false;
+        stack_.back().key = k;
+        stack_.back().inItem = true;
+        skipBlank();
+        if (i_ >= s_.size() || s_[i_] != ':') return failHere("':'");
+        ++i_;
+        return true;
+    }
+
+    bool literal(std::string_view word) {
+        for (size_t k = 0; k < word.size(); ++k, ++i_)
+            if (i_ >= s_.size() || s_[i_] != word[k]) return failHere("a value");
+        return true;
+    }
+
+    bool scalar() {
+        char c = s_[i_];
+        if (c == '"') return string(nullptr);
+        if (c == 't') return literal("true");
+        if (c == 'f') return literal("false");
+        if (c == 'n') return literal("null");
+        if (c == '-' || (c >= '0' && c <= '9')) return number();
+        return failHere("a value");
+    }
+
+    bool digits() {
+        if (i_ >= s_.size() || s_[i_] < '0' || s_[i_] > '9') return failHere("a digit");
+        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_;
+        return true;
+    }
+
+    bool number() {
+        if (s_[i_] == '-') ++i_;
+        if (i_ < s_.size() && s_[i_] == '0') {
+            ++i_;
+            if (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') return fail(i_, "a number cannot start with 0");
+        } else if (!digits()) {
+            return false;
+        }
+        if (i_ < s_.size() && s_[i_] == '.') {
+            ++i_;
+            if (!digits()) return false;
+        }
+        if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+            ++i_;
+            if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+            if (!digits()) return false;
+        }
+        return true;
+    }
+
+    bool string(std::string* out) {
+        ++i_;  // the opening quote
+        for (;;) {
+            if (i_ >= s_.size()) return fail(i_, "unterminated string");
+            auto c = static_cast<unsigned char>(s_[i_]);
+            if (c == '"') {
+                ++i_;
+                return true;
+            }
+            if (c < 0x20) return fail(i_, "control character in a string");
+            if (c == '\\') {
+                if (i_ + 1 >= s_.size()) return fail(i_ + 1, "unterminated string");
+                char e = s_[i_ + 1];
+                if (e == 'u') {
+                    for (size_t k = 2; k < 6; ++k)
+                        if (i_ + k >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[i_ + k])))
+                            return fail(i_, "bad \\u escape");
+                    i_ += 6;
+                    continue;
+                }
+                if (!std::strchr("\"\\/bfnrt", e) || e == '\0') return fail(i_, "bad escape");
+                if (out) *out += e;
+                i_ += 2;
+                continue;
+            }
+            size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+            bool ok = len > 0 && i_ + len <= s_.size();
+            for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s_[i_ + k]) & 0xC0) == 0x80;
+            if (ok && len > 1) {
+                uint32_t cp = c & (0x7F >> len);
+                for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (s_[i_ + k] & 0x3F);
+                ok = !(len == 2 && cp < 0x80) && !(len == 3 && cp < 0x800) && !(len == 4 && cp < 0x10000) &&
+                     cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+            }
+            if (!ok) return fail(i_, "invalid UTF-8");
+            if (out) out->append(s_.data() + i_, len);
+            i_ += len;
+        }
+    }
+
+public:
+    // simdjson's own limit.
+    static constexpr size_t kMaxDepth = 1024;
+
+private:
+    std::string_view s_;
+    size_t i_ = 0;
+    std::vector<Frame> stack_;
+    SyntaxFault fault_;
+};
+
 struct Storage {
     simdjson::padded_string input;
     od::parser parser;
@@ -93,6 +313,12 @@ public:
         : doc_(doc), root_(st.root), text_(st.input.data(), st.input.size()), cursor_(text_) {}
 
     void run(od::parser& parser, simdjson::padded_string& input) {
+        // simdjson asserts (in debug builds) rather than failing on nesting
+        // beyond its limit: such a document never reaches it.
+        if (deeperThan(SyntaxScanner::kMaxDepth)) {
+            fail(nullptr, "too deeply nested");
+            return;
+        }
         od::document d;
         auto err = parser.iterate(input).get(d);
         if (err) {
@@ -160,6 +386,25 @@ public:
     }
 
 private:
+    bool deeperThan(size_t limit) const {
+        size_t depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < text_.size(); ++i) {
+            char c = text_[i];
+            if (inString) {
+                if (c == '\\') ++i;
+                else if (c == '"') inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > limit) return true;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            }
+        }
+        return false;
+    }
+
     void position(const char* p, JsonValue& v) {
         cursor_.locate(static_cast<size_t>(p - text_.data()), v.line, v.column);
     }
@@ -183,9 +428,18 @@ private:
         if (doc_.syntaxError) return false;
         JsonProblem pr;
         size_t off = p ? static_cast<size_t>(p - text_.data()) : text_.size();
-        cursor_.locate(off, pr.line, pr.column);
         pr.path = currentPath();
         pr.message = message;
+        // Our own pass knows better where the document goes wrong.
+        SyntaxFault f = SyntaxScanner(text_).run();
+        if (f.found) {
+            off = f.offset;
+            pr.path = std::move(f.path);
+            pr.message = std::move(f.message);
+        }
+        cursor_.locate(off, pr.line, pr.column);
+        // Bad JSON is the one error of its file.
+        doc_.problems.clear();
         doc_.problems.push_back(std::move(pr));
         doc_.syntaxError = true;
         return false;
@@ -296,7 +550,17 @@ private:
         case od::json_type::number: {
             out.type = JsonValue::Type::Number;
             od::number num;
-            if (v.get_number().get(num)) return fail(numberErrorAt(p), "bad number");
+            if (v.get_number().get(num)) {
+                // A well-formed number simdjson cannot hold (1e999, 2^70) is still JSON:
+                // read it as a double; range checks come later.
+                const char* bad = numberErrorAt(p);
+                if (bad != p) return fail(bad, "bad number");
+                std::string token(p, numberEnd(p));
+                out.number = std::strtod(token.c_str(), nullptr);
+                out.integral = token.find_first_of(".eE") == std::string::npos;
+                if (out.integral) out.integer = token[0] == '-' ? INT64_MIN : INT64_MAX;
+                return true;
+            }
             switch (num.get_number_type()) {
             case od::number_type::signed_integer:
                 out.integer = num.get_int64();
@@ -326,6 +590,15 @@ private:
     bool scalar(od::value& v, od::json_type t, const char* p, JsonValue& out) { return readScalar(v, t, p, out); }
     bool rootScalar(od::document& d, od::json_type t, const char* p, JsonValue& out) {
         return readScalar(d, t, p, out);
+    }
+
+    const char* numberEnd(const char* p) const {
+        const char* end = text_.data() + text_.size();
+        const char* q = p;
+        while (q < end && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '-' || *q == '+' || *q == '.' ||
+                           *q == 'e' || *q == 'E'))
+            ++q;
+        return q;
     }
 
     // The first character that cannot belong to a JSON number, for "1.5x" or "01".

@@ -206,8 +206,10 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
         StateMachineDesc& sm = a.machine;
         // States first: the start and the transitions name them.
         const JsonValue& states = *mv.get("states");
+        std::vector<std::string_view> names;  // a state whose clip is wrong still exists
         if (expectObject(ctx, states)) {
             for (const JsonMember& s : states.members) {
+                names.push_back(s.key);
                 std::string clip;
                 if (!readString(ctx, s.value, clip)) continue;
                 auto it = table.find(clip);
@@ -218,7 +220,9 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
                 sm.states[std::string(s.key)] = clip;
             }
         }
-        auto isState = [&](const JsonValue& x) { return x.isString() && sm.states.count(std::string(x.text)) > 0; };
+        auto isState = [&](const JsonValue& x) {
+            return x.isString() && std::find(names.begin(), names.end(), x.text) != names.end();
+        };
         for (const JsonMember& m : mv.members) {
             if (m.key == "states") continue;
             if (m.key == "parameters") {

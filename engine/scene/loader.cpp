@@ -434,6 +434,23 @@ void Loader::processFile(FileCtx& ctx, bool asPrefab, const std::string& expecte
     // State machines name clips, so every clip of the file is read first.
     if (animations) readAnimations(ctx, *animations);
 
+    // Objects and templates in the order the file gives them, so that of two
+    // objects with one id the later one is reported.
+    auto collectTemplates = [&] {
+        if (!templates || !expectArray(ctx, *templates)) return;
+        for (const JsonValue& t : templates->items) {
+            int32_t before = static_cast<int32_t>(pending.size());
+            collectObject(ctx, t, -1, true, -1);
+            // The root is the first object the template made (an instance's
+            // root included), unless it was too broken to make one.
+            if (static_cast<int32_t>(pending.size()) > before) {
+                pending[static_cast<size_t>(before)].templateRoot = true;
+                ctx.ownTemplates.push_back(before);
+            }
+        }
+    };
+    bool templatesFirst = templates && objects && templates < objects;
+    if (templatesFirst) collectTemplates();
     if (asPrefab) {
         if (!objects) {
             errorMissing(ctx, root, "objects");
@@ -450,18 +467,7 @@ void Loader::processFile(FileCtx& ctx, bool asPrefab, const std::string& expecte
     } else if (objects && expectArray(ctx, *objects)) {
         for (const JsonValue& o : objects->items) collectObject(ctx, o, -1, false, -1);
     }
-    if (templates && expectArray(ctx, *templates)) {
-        for (const JsonValue& t : templates->items) {
-            int32_t before = static_cast<int32_t>(pending.size());
-            collectObject(ctx, t, -1, true, -1);
-            // The root is the first object the template made (an instance's
-            // root included), unless it was too broken to make one.
-            if (static_cast<int32_t>(pending.size()) > before) {
-                pending[static_cast<size_t>(before)].templateRoot = true;
-                ctx.ownTemplates.push_back(before);
-            }
-        }
-    }
+    if (!templatesFirst) collectTemplates();
     // After the objects: the sky may come from a prefab's materials.
     if (settings) {
         SceneSettingsDesc s;
@@ -790,6 +796,10 @@ SceneLoadResult Loader::run(std::shared_ptr<const JsonDocument> doc, const std::
         }
         for (size_t p = 0; p < pending.size(); ++p)
             if (pending[p].finalIndex >= 0) fillObject(static_cast<int32_t>(p));
+        for (const auto& [index, e] : top.tables.layers) scene.layers[index] = e.value;
+        for (const auto& [key, e] : top.tables.materials) scene.materials[key] = e.value;
+        for (const auto& [key, e] : top.tables.clips) scene.clips[key] = e.value;
+        for (const auto& [key, e] : top.tables.animations) scene.animations[key] = e.value;
         for (size_t p = 0; p < pending.size(); ++p) {
             const PendingObj& po = pending[p];
             if (po.finalIndex < 0) continue;
@@ -798,10 +808,6 @@ SceneLoadResult Loader::run(std::shared_ptr<const JsonDocument> doc, const std::
                 if (po.comps[i].usable && !po.comps[i].isScript)
                     checkComponent(po.comps[i], static_cast<int32_t>(p), d.components[i]);
         }
-        for (const auto& [index, e] : top.tables.layers) scene.layers[index] = e.value;
-        for (const auto& [key, e] : top.tables.materials) scene.materials[key] = e.value;
-        for (const auto& [key, e] : top.tables.clips) scene.clips[key] = e.value;
-        for (const auto& [key, e] : top.tables.animations) scene.animations[key] = e.value;
     }
 
     auto sorted = [](std::vector<PendingError>& list) {

@@ -99,7 +99,7 @@ TEST(SceneErrors, ObjectsComponentsAndFields) {
         {"mass must be positive", R"({"id": "a", "components": [{"type": "Rigidbody", "mass": 0}]})",
          {"T.json:3:58: objects[0].components[0].mass: must be more than 0"}},
         {"enabled is a flag", R"({"id": "a", "components": [{"type": "Camera", "enabled": "no"}]})",
-         {"T.json:3:60: objects[0].components[0].enabled: expected true or false"}},
+         {"T.json:3:58: objects[0].components[0].enabled: expected true or false"}},
         {"component without a kind", R"({"id": "a", "components": [{"enabled": true}]})",
          {R"(T.json:3:28: objects[0].components[0]: a component needs "type" or "script")"}},
         {"light kind", R"({"id": "a", "components": [{"type": "Light", "kind": "area"}]})",
@@ -115,7 +115,7 @@ TEST(SceneErrors, ObjectsComponentsAndFields) {
          {"T.json:3:28: objects[0].components[0]: HingeJoint needs a Rigidbody on its object"}},
         {"hinge body needs a Rigidbody",
          R"({"id": "a", "components": [{"type": "Rigidbody"}, {"type": "HingeJoint", "connectedBody": "bullet"}]})",
-         {R"(T.json:3:87: objects[0].components[1].connectedBody: object "bullet" has no Rigidbody)"}},
+         {R"(T.json:3:91: objects[0].components[1].connectedBody: object "bullet" has no Rigidbody)"}},
         {"touch button needs one input and a Rect", R"({"id": "a", "components": [{"type": "TouchButton"}]})",
          {R"(T.json:3:28: objects[0].components[0]: TouchButton needs "key" or "mouse")",
           "T.json:3:28: objects[0].components[0]: TouchButton needs a Rect on its object"}},
@@ -128,7 +128,7 @@ TEST(SceneErrors, ObjectsComponentsAndFields) {
         {"every error in file order",
          "{\"id\": \"a\", \"layer\": \"nope\", \"components\": [{\"type\": \"Foo\"}]},\n{\"id\": \"a\", \"bogus\": 1}",
          {R"(T.json:3:22: objects[0].layer: no layer named "nope")",
-          R"(T.json:3:52: objects[0].components[0].type: unknown component type "Foo")",
+          R"(T.json:3:54: objects[0].components[0].type: unknown component type "Foo")",
           R"(T.json:4:8: objects[1].id: duplicate id "a")", R"(T.json:4:13: objects[1].bogus: unknown key "bogus")"}},
     };
     for (const Case& c : cases) EXPECT_EQ(errorLines(scene(c.objects)), c.expected) << c.what;
@@ -179,13 +179,13 @@ TEST(SceneErrors, FileLevel) {
         {R"({"name": "T", "layers": {"40": "x"}})", R"(T.json:1:26: layers["40"]: a layer key is an index 0-31)"},
         {R"({"name": "T", "object": []})", R"(T.json:1:15: object: unknown key "object")"},
         {R"({"name": "T", "materials": {"m": {"kind": "surface", "top": [0, 0, 0, 1]}}})",
-         R"(T.json:1:51: materials.m.top: unknown key "top" for a surface material)"},
+         R"(T.json:1:54: materials.m.top: unknown key "top" for a surface material)"},
         {R"({"name": "T", "clips": {"c": "../secret.wav"}})",
          "T.json:1:30: clips.c: a clip path is relative to the content folder, inside it"},
-        {R"({"name": "T", "animations": {"m": {"start": "x", "states": {"x": "nope"}}})",
-         R"(T.json:1:65: animations.m.states.x: no clip "nope" in animations)"},
+        {R"({"name": "T", "animations": {"m": {"start": "x", "states": {"x": "nope"}}}})",
+         R"(T.json:1:66: animations.m.states.x: no clip "nope" in animations)"},
         {R"({"name": "T", "animations": {"c": {}, "m": {"start": "x", "states": {"x": "c"}, "transitions": [{"from": "any", "to": "x", "when": {"open": true}}]}}})",
-         R"(T.json:1:120: animations.m.transitions[0].when.open: no parameter "open")"},
+         R"(T.json:1:133: animations.m.transitions[0].when.open: no parameter "open")"},
         {"[1]", "T.json:1:1: expected an object"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(errorLines(text), std::vector<std::string>{expected}) << text;
@@ -193,13 +193,13 @@ TEST(SceneErrors, FileLevel) {
 
 TEST(SceneErrors, BadJsonStopsAtItsFirstError) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{\"name\": \"T\",\n  \"objects\": [{\"id\": \"a\",, \"layer\": \"nope\"}]}", "T.json:2:25: objects[0]: "},
+        {"{\"name\": \"T\",\n  \"objects\": [{\"id\": \"a\",, \"layer\": \"nope\"}]}", "T.json:2:26: objects[0]: "},
         {"{\"name\": \"T\", \"objects\": [\n{\"id\": \"a\" \"layer\": 1}]}", "T.json:2:12: objects[0]: "},
         {"{\"name\": \"T\"", "T.json:1:13: "},
-        {"{\"name\": \"T\", \"x\": tru}", "T.json:1:20: x: "},
+        {"{\"name\": \"T\", \"x\": tru}", "T.json:1:23: x: "},
         {"{\"name\": \"T\", \"x\": 01}", "T.json:1:21: x: "},
         {"{\"name\": \"T\"} x", "T.json:1:15: "},
-        {"{\"name\": \"\tT\xC3\xA9\x01\"}", "T.json:1:14: "},
+        {"{\"name\": \"T\",\t\"x\": \"\xC3\xA9\x01\"}", "T.json:1:22: x: "},
         {"", "T.json:1:1: "},
     };
     for (const auto& [text, prefix] : cases) {
