@@ -11,9 +11,15 @@
 
 namespace dusk {
 
+namespace detail {
+/// The running frame's scaled delta, written by the engine when a frame
+/// begins. Read inline: nearly every script reads it every frame.
+inline thread_local float frameDelta = 0;
+}  // namespace detail
+
 struct Time {
     /// This frame's scaled delta in seconds, the same in every hook of the frame.
-    static float deltaTime();
+    static float deltaTime() { return detail::frameDelta; }
     /// Game time in seconds: the sum of the deltas so far.
     static double time();
     static float timeScale();

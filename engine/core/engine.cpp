@@ -60,11 +60,13 @@ void Engine::beginFrame(double dt) {
     mouse_.clear();
     double d = dt * static_cast<double>(timeScale_);
     delta_ = static_cast<float>(d);
+    detail::frameDelta = delta_;
     gameTime_ += d;
 }
 
 void Engine::finishFrame() {
     setCurrentEngine(this);
+    detail::frameDelta = delta_;
     // Step 2 (physics) comes with the physics facility.
     stepStartAndUpdate();
     stepTimed();

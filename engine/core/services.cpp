@@ -453,7 +453,6 @@ void Light::setIntensity(float v) const {
 
 // ---- Services ------------------------------------------------------------------------------------------
 
-float Time::deltaTime() { return eng() ? eng()->delta() : 0.0f; }
 double Time::time() { return eng() ? eng()->gameTime() : 0.0; }
 float Time::timeScale() { return eng() ? eng()->timeScale() : 1.0f; }
 void Time::setTimeScale(float s) {
