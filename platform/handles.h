@@ -7,6 +7,7 @@
 // file left unset remembers the script field it came from, so that the first
 // use writes one `error` line naming that script and field.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ struct HandleId {
 };
 
 class Transform;
+class Script;
+
+namespace detail {
+/// Implemented by the engine: the first component of engine kind `kind`
+/// ("Rigidbody", "Collider" for any collider, ...) on an object; null if none.
+HandleId findComponent(HandleId object, std::string_view kind);
+/// The scripts on an object, in component order (none if it is gone).
+size_t scriptsOn(HandleId object, Script** out, size_t max);
+}  // namespace detail
 
 class GameObject {
 public:
@@ -54,6 +64,17 @@ public:
     void setLayer(int layer) const;
 
     Transform transform() const;
+
+    /// The first engine component of kind C on this object (a null handle
+    /// when there is none): `go.getComponent<Rigidbody>()`.
+    template <class C>
+    C getComponent() const {
+        return C(detail::findComponent(id_, C::kind));
+    }
+    /// The first script on this object that is (or derives from) T, or
+    /// nullptr. Works for script classes and for interfaces they implement.
+    template <class T>
+    T* getScript() const;
 
     HandleId handleId() const { return id_; }
 
@@ -139,6 +160,7 @@ protected:
 class Text : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Text";
     std::string text() const;
     void setText(std::string_view s) const;
     Color color() const;
@@ -149,6 +171,7 @@ public:
 class Image : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Image";
     Color color() const;
     void setColor(Color c) const;
 };
@@ -156,6 +179,7 @@ public:
 class Button : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Button";
     bool interactable() const;
     void setInteractable(bool on) const;
 };
@@ -163,6 +187,7 @@ public:
 class Slider : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Slider";
     float value() const;
     /// Clamped to [min, max]; runs the bindings when the value changes.
     void setValue(float v) const;
@@ -173,6 +198,7 @@ public:
 class TextInput : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "TextInput";
     std::string text() const;
     void setText(std::string_view s) const;
 };
@@ -183,6 +209,7 @@ public:
 class Animator : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Animator";
     /// Enters the named state at time 0; a state the machine lacks writes `error`.
     void play(std::string_view state) const;
     void setBool(std::string_view param, bool value) const;
@@ -197,6 +224,7 @@ public:
 class ClipAnimation : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "ClipAnimation";
     /// Plays the default clip.
     void play() const;
     void play(std::string_view clip) const;
@@ -216,8 +244,12 @@ public:
 class Collider : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Collider";
     bool isTrigger() const;
     void setTrigger(bool on) const;
+    /// The object of the rigid body this collider belongs to (itself, or
+    /// the nearest ancestor with a Rigidbody), or a null handle for a static one.
+    GameObject attachedRigidbodyObject() const;
 };
 
 /// What a collision hook is given: the other side.
@@ -232,11 +264,16 @@ struct Collision {
 class Camera : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Camera";
+    /// The ray from the camera through a screen point (pixels, (0, 0) at the
+    /// bottom-left; `fov` is vertical). The point's z is ignored.
+    Ray screenPointToRay(Vec3 screenPoint) const;
 };
 
 class Light : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
+    static constexpr std::string_view kind = "Light";
     float intensity() const;
     void setIntensity(float v) const;
 };

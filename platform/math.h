@@ -61,4 +61,10 @@ struct Quat {
     Vec3 toEuler() const;
 };
 
+/// A half-line: an origin and a unit direction.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
 }  // namespace dusk

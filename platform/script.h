@@ -199,6 +199,10 @@ private:
 /// virtual (see the top of this file).
 class Script {
 public:
+    /// Virtual so that a script can be found by an interface it implements
+    /// (GameObject::getScript); hooks stay plain member functions.
+    virtual ~Script() = default;
+
     GameObject gameObject() const;
     Transform transform() const;
 
@@ -221,6 +225,15 @@ private:
     friend struct ScriptAccess;
     uint32_t self_ = 0;
 };
+
+template <class T>
+T* GameObject::getScript() const {
+    Script* found[32];
+    size_t n = detail::scriptsOn(id_, found, 32);
+    for (size_t i = 0; i < n; ++i)
+        if (T* t = dynamic_cast<T*>(found[i])) return t;
+    return nullptr;
+}
 
 template <class T>
 GameObject Ref<T>::gameObject() const {

@@ -406,6 +406,7 @@ void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
     emit(l);
     for (const std::string& c : clashes) error(c);
     runCreate(created);
+    audioAwake(created);
 }
 
 struct Engine::BackgroundLoad {

@@ -177,6 +177,16 @@ public:
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
     void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings);
     void setLightIntensity(ComponentRec& c, uint32_t object, float v);
+    // Audio sources (audio.cpp). Every call writes its line; a hidden or
+    // switched-off source sounds nothing.
+    void audioPlay(ComponentRec& c, uint32_t object);
+    void audioStop(ComponentRec& c, uint32_t object);
+    void audioOneShot(ComponentRec& c, uint32_t object, std::string_view clip, float volumeScale);
+    void audioSetVolume(ComponentRec& c, uint32_t object, float v);
+    void audioAtPoint(std::string_view clip, Vec3 at, float volume);
+    /// Sources with playOnAwake start as their objects become active in the hierarchy.
+    void audioAwake(const std::vector<uint32_t>& becameActive);
+    void audioHidden(const std::vector<uint32_t>& becameInactive);
     /// An animation event: the first script of that class on the object, enabled or not.
     void runEvent(uint32_t object, std::string_view script, std::string_view action);
     /// The object at a "childId/..." path below `object` ("" is the object itself).

@@ -169,10 +169,12 @@ void Engine::refreshActive(uint32_t object, std::vector<uint32_t>& on, std::vect
 
 void Engine::afterActivity(const std::vector<uint32_t>& on, const std::vector<uint32_t>& off) {
     for (uint32_t o : off) killRoutinesOf(o);
+    audioHidden(off);
     std::vector<uint32_t> fresh;
     for (uint32_t o : on)
         if (!objects_[o].created) fresh.push_back(o);
     runCreate(fresh);
+    audioAwake(on);
 }
 
 void Engine::runCreate(const std::vector<uint32_t>& objs) {
@@ -394,9 +396,10 @@ HandleId Engine::instantiate(HandleId templ, Vec3 position, Quat rotation) {
     EventLine l = event("spawn");
     l.str("obj", objects_[copy].id).str("template", templateId);
     emit(l);
-    std::vector<uint32_t> on, off, tree;
+    std::vector<uint32_t> on, off;
     refreshActive(copy, on, off);
     runCreate(on);
+    audioAwake(on);
     return handleOf(copy);
 }
 

@@ -278,6 +278,11 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
             break;
         }
         case ComponentType::Light: rec.state = LightState{std::get<LightDesc>(c.settings).intensity}; break;
+        case ComponentType::AudioSource: {
+            const auto& a = std::get<AudioSourceDesc>(c.settings);
+            rec.state = AudioState{a.clip, a.volume, a.loop, a.playOnAwake, false};
+            break;
+        }
         case ComponentType::Camera: rec.enabled = c.enabled && std::get<CameraDesc>(c.settings).enabled; break;
         case ComponentType::Animator: {
             const auto& a = std::get<AnimatorDesc>(c.settings);

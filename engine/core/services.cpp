@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene_desc.h"
 #include "engine/trace/format.h"
+#include "platform/audio.h"
 #include "platform/format.h"
 #include "platform/handles.h"
 #include "platform/script.h"
@@ -449,6 +450,103 @@ float Light::intensity() const {
 }
 void Light::setIntensity(float v) const {
     if (ComponentRec* c = comp(id_, ComponentType::Light)) eng()->setLightIntensity(*c, id_.index, v);
+}
+
+// ---- Lookups -------------------------------------------------------------------------------------------
+
+namespace detail {
+
+HandleId findComponent(HandleId object, std::string_view kind) {
+    ObjectRec* o = obj(object);
+    if (!o) return {};
+    const bool anyCollider = kind == "Collider";
+    const ComponentType want = anyCollider ? ComponentType::Count : engine::componentTypeFromName(kind);
+    for (size_t i = 0; i < o->comps.size(); ++i) {
+        ComponentType t = o->comps[i].type;
+        bool hit = anyCollider ? (t == ComponentType::BoxCollider || t == ComponentType::SphereCollider ||
+                                  t == ComponentType::CapsuleCollider || t == ComponentType::MeshCollider ||
+                                  t == ComponentType::CharacterBody)
+                               : (t == want && t != ComponentType::Count) ||
+                                     (want == ComponentType::Image && t == ComponentType::Panel);
+        if (hit) {
+            HandleId h = objectHandle(object);
+            h.slot = static_cast<uint16_t>(i);
+            return h;
+        }
+    }
+    return {};
+}
+
+size_t scriptsOn(HandleId object, Script** out, size_t max) {
+    ObjectRec* o = obj(object);
+    if (!o) return 0;
+    size_t n = 0;
+    for (const ComponentRec& c : o->comps) {
+        if (c.type != ComponentType::Count || n == max) continue;
+        if (engine::ScriptRec* s = eng()->scriptRec(c.script)) out[n++] = s->inst;
+    }
+    return n;
+}
+
+}  // namespace detail
+
+GameObject Collider::attachedRigidbodyObject() const {
+    if (!comp(id_, ComponentType::BoxCollider)) return {};
+    Engine* e = eng();
+    for (uint32_t o = id_.index; o; o = e->object(o)->parent)
+        for (const ComponentRec& c : e->object(o)->comps)
+            if (c.type == ComponentType::Rigidbody) return GameObject(e->handleOf(o));
+    return {};
+}
+
+Ray Camera::screenPointToRay(Vec3 p) const {
+    ComponentRec* c = comp(id_, ComponentType::Camera);
+    if (!c) return {};
+    Engine* e = eng();
+    float fov = 60;
+    if (c->desc) fov = std::get<engine::CameraDesc>(c->desc->settings).fov;
+    const float w = static_cast<float>(e->screenWidth()), h = static_cast<float>(e->screenHeight());
+    const float t = std::tan(fov * 0.5f * 3.14159265358979f / 180.0f);
+    // Camera space: x right, y up, z forward; the point's own pixel, not a corner.
+    Vec3 local{(2 * p.x / w - 1) * t * (w / h), (2 * p.y / h - 1) * t, 1};
+    Ray r;
+    r.origin = e->worldPosition(id_.index);
+    r.direction = e->worldRotation(id_.index).rotate(local.normalized()).normalized();
+    return r;
+}
+
+// ---- Audio -----------------------------------------------------------------------------------------------
+
+void AudioSource::play() const {
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioPlay(*c, id_.index);
+}
+void AudioSource::stop() const {
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioStop(*c, id_.index);
+}
+bool AudioSource::isPlaying() const {
+    auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource);
+    return a && a->playing;
+}
+void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) const {
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioOneShot(*c, id_.index, clip.key, volumeScale);
+}
+float AudioSource::volume() const {
+    auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource);
+    return a ? a->volume : 0.0f;
+}
+void AudioSource::setVolume(float v) const {
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioSetVolume(*c, id_.index, v);
+}
+AudioClip AudioSource::clip() const {
+    auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource);
+    return a ? AudioClip{a->clip} : AudioClip{};
+}
+void AudioSource::setClip(const AudioClip& clip) const {
+    if (auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource)) a->clip = clip.key;
+}
+
+void Audio::playClipAtPoint(const AudioClip& clip, Vec3 position, float volume) {
+    if (eng()) eng()->audioAtPoint(clip.key, position, volume);
 }
 
 // ---- Services ------------------------------------------------------------------------------------------

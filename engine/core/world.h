@@ -67,11 +67,20 @@ struct AnimatorState {
 struct ClipState {
     std::shared_ptr<anim::ClipPlayer> rt;
 };
+/// The engine's model of an audio source; sound output is the windowed
+/// player's business.
+struct AudioState {
+    std::string clip;  // key in the scene's `clips`, empty for none
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool playing = false;
+};
 /// Components whose behaviour comes with later work keep only their flag.
 struct PlainState {};
 
 using ComponentState = std::variant<PlainState, TextState, ImageState, ButtonState, SliderState,
-                                    TextInputState, LightState, AnimatorState, ClipState>;
+                                    TextInputState, LightState, AnimatorState, ClipState, AudioState>;
 
 struct ComponentRec {
     ComponentType type = ComponentType::Count;  // Count: a script
