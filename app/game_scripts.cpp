@@ -37,6 +37,9 @@ void registerGameScripts(engine::Registry& r) {
     r.add<ChangeScene>("ChangeScene");
     r.add<ChangeScene1>("ChangeScene1");
 
+    registerInteractionScripts(r);
+    registerPropsScripts(r);
+    registerEnemiesScripts(r);
     r.finish();
 }
 

@@ -10,4 +10,9 @@ namespace dusk::app {
 /// Registers every script class of the game and finishes the registry.
 void registerGameScripts(engine::Registry& registry);
 
+// One list per subsystem (scripts_*.cpp), called in this order.
+void registerInteractionScripts(engine::Registry& registry);
+void registerPropsScripts(engine::Registry& registry);
+void registerEnemiesScripts(engine::Registry& registry);
+
 }  // namespace dusk::app

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3
   libsimdjson-dev
+  libbullet-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

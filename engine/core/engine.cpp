@@ -10,6 +10,7 @@
 
 #include "engine/core/background_load.h"
 #include "engine/core/scene_build.h"
+#include "engine/player/player_controls.h"
 #include "engine/scene/scene_desc.h"
 #include "engine/store/store.h"
 #include "engine/trace/trace.h"
@@ -29,6 +30,7 @@ Engine::Engine(const Registry& registry, const SceneSource& scenes, Store& store
     // splitmix64 seeding of a xorshift generator: fixed, library-independent.
     rng_ = options_.seed * 0x9E3779B97F4A7C15ull + 0x6A09E667F3BCC909ull;
     if (rng_ == 0) rng_ = 1;
+    player_ = std::make_unique<PlayerControls>(*this);
 }
 
 Engine::~Engine() {
@@ -58,6 +60,7 @@ void Engine::beginFrame(double dt) {
     keys_.clear();
     keyboard_.clear();
     mouse_.clear();
+    player_->beginFrame();
     double d = dt * static_cast<double>(timeScale_);
     delta_ = static_cast<float>(d);
     detail::frameDelta = delta_;

@@ -32,6 +32,7 @@ struct AnimAssets;
 class Store;
 class TraceSink;
 class SceneLoaderService;
+class PlayerControls;
 
 /// How background loads are carried out.
 enum class LoadMode : uint8_t {
@@ -90,6 +91,18 @@ public:
     void inputKeyboard(std::string_view key);
     void inputMouse(int button);
     void inputAppPause(bool paused);
+    /// `move X Z` and `look YAW PITCH`: the touch-controls substitute's stick and view.
+    void inputMove(float x, float z);
+    void inputLook(float yaw, float pitch);
+    PlayerControls& player() { return *player_; }
+
+    // ---- The character body, for the first-person controller ------------------
+    // (implemented with the physics). Horizontal walk velocity for the next
+    // steps, in world units a second; a jump taken by the next step if the
+    // body stands on ground then; whether it stands on ground now.
+    void setCharacterWalk(uint32_t object, Vec3 velocity);
+    void requestCharacterJump(uint32_t object, float speed);
+    bool characterGrounded(uint32_t object) const;
     void requestSnapshot() { snapshotWanted_ = true; }
     /// Steps 2 to 6, then the snapshot if one was asked for.
     void finishFrame();
@@ -346,6 +359,7 @@ private:
     CursorLock engineLock_ = CursorLock::None, touchLock_ = CursorLock::None;
     bool engineVisible_ = true, touchVisible_ = true;
     uint64_t rng_;
+    std::unique_ptr<PlayerControls> player_;
 };
 
 /// The engine the platform layer talks to (one per thread; set while it runs).

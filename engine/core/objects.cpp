@@ -7,6 +7,7 @@
 
 #include "engine/core/anim_bridge.h"
 #include "engine/core/scene_build.h"
+#include "engine/player/player_controls.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::engine {
@@ -492,9 +493,17 @@ void Engine::inputCall(std::string_view id, std::string_view script, std::string
           std::string(action));
 }
 
-void Engine::inputKey(std::string_view key) { keys_.emplace_back(key); }
+void Engine::inputKey(std::string_view key) {
+    keys_.emplace_back(key);
+    player_->key(key);
+}
 void Engine::inputKeyboard(std::string_view key) { keyboard_.emplace_back(key); }
-void Engine::inputMouse(int button) { mouse_.push_back(button); }
+void Engine::inputMouse(int button) {
+    mouse_.push_back(button);
+    player_->mouse(button);
+}
+void Engine::inputMove(float x, float z) { player_->move(x, z); }
+void Engine::inputLook(float yaw, float pitch) { player_->look(yaw, pitch); }
 
 void Engine::inputAppPause(bool paused) {
     if (paused == paused_) return;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/script/schema.h"
+#include "platform/audio.h"
 #include "platform/handles.h"
+#include "platform/physics.h"
 #include "platform/script.h"
 
 namespace dusk::engine {

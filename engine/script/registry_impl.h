@@ -53,6 +53,9 @@ constexpr ComponentType componentOf() {
     else if constexpr (std::is_same_v<T, Camera>) return ComponentType::Camera;
     else if constexpr (std::is_same_v<T, Light>) return ComponentType::Light;
     else if constexpr (std::is_same_v<T, Collider>) return ComponentType::BoxCollider;  // any collider
+    else if constexpr (std::is_same_v<T, Rigidbody>) return ComponentType::Rigidbody;
+    else if constexpr (std::is_same_v<T, HingeJoint>) return ComponentType::HingeJoint;
+    else if constexpr (std::is_same_v<T, AudioSource>) return ComponentType::AudioSource;
     else return ComponentType::Count;
 }
 

@@ -1,0 +1,12 @@
+// The interaction subsystem's script classes, registered under their class names.
+
+#include "app/game_scripts.h"
+#include "engine/script/registry.h"
+
+namespace dusk::app {
+
+void registerInteractionScripts(engine::Registry& r) {
+    (void)r;
+}
+
+}  // namespace dusk::app
