@@ -129,9 +129,9 @@ void dispatch(Engine& engine, const InputCommand& c) {
             break;
         }
         case InputKind::Snapshot: engine.requestSnapshot(); break;
+        case InputKind::Move: engine.inputMove(c.vec.x, c.vec.z); break;
+        case InputKind::Look: engine.inputLook(c.vec.x, c.vec.y); break;
         // The reader refuses these until their facilities exist.
-        case InputKind::Move:
-        case InputKind::Look:
         case InputKind::AdClose:
         case InputKind::AdAvailable:
         case InputKind::Touch: break;
@@ -198,6 +198,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     if (!a.input.empty()) {
         InputOptions io;
         io.frameLimit = a.frames;
+        io.capabilities.controller = true;
         InputScriptResult r = readInputScript(a.input, registry, io);
         if (!r.ok()) {
             err << r.error << '\n';

@@ -2,11 +2,62 @@
 
 #include "app/game_scripts.h"
 #include "engine/script/registry.h"
+#include "props/destroy_the_wall.h"
+#include "props/door.h"
+#include "props/door_trigger.h"
+#include "props/household_fridges.h"
+#include "props/household_look_props.h"
+#include "props/household_tv.h"
+#include "props/lock_triggers.h"
+#include "props/red_lock.h"
+#include "props/silver_lock.h"
+#include "props/tool_pickups.h"
+#include "props/unlock_watchers.h"
+#include "props/use_hammer.h"
+#include "props/use_red_lock.h"
+#include "props/use_shovel.h"
+#include "props/used_crowbar.h"
+#include "props/wood.h"
+#include "props/yellow_lock.h"
 
 namespace dusk::app {
 
 void registerPropsScripts(engine::Registry& r) {
-    (void)r;
+    using namespace dusk::game;
+    // Fixed tool pick-ups and the places they are used, chain by chain.
+    r.add<Crowbar>("Crowbar");
+    r.add<CrowbarTrigger>("CrowbarTrigger");
+    r.add<Shovel>("Shovel");
+    r.add<GraveTrigger>("GraveTrigger");
+    r.add<Key>("Key");
+    r.add<KeyTrigger>("KeyTrigger");
+
+    // Locks and barriers opened with carried tools.
+    r.add<YellowLock>("YellowLock");
+    r.add<SilverLock>("SilverLock");
+    r.add<UseRedLock>("UseRedLock");
+    r.add<RedLock>("RedLock");
+    r.add<UseHammer>("UseHammer");
+    r.add<UseShovel>("UseShovel");
+    r.add<UsedCrowbar>("UsedCrowbar");
+    r.add<Wood>("Wood");
+    r.add<DestroyTheWall>("DestroyTheWall");
+
+    // Watchers that open the doors behind the locks.
+    r.add<DoorisOpen>("DoorisOpen");
+    r.add<DoorisOpen_2>("DoorisOpen_2");
+    r.add<DoorisOpen_Mannequin>("DoorisOpen_Mannequin");
+    r.add<DoorisOpen_Red>("DoorisOpen_Red");
+
+    // Animated doors and household props.
+    r.add<Door>("Door");
+    r.add<DoorTrigger>("DoorTrigger");
+    r.add<Fridge>("Fridge");
+    r.add<Fridge_1>("Fridge_1");
+    r.add<tvOpen>("tvOpen");
+    r.add<Couch>("Couch");
+    r.add<CouchButton>("CouchButton");
+    r.add<Switcher>("Switcher");
 }
 
 }  // namespace dusk::app

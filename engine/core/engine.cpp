@@ -10,6 +10,7 @@
 
 #include "engine/core/background_load.h"
 #include "engine/core/scene_build.h"
+#include "engine/physics/world.h"
 #include "engine/player/player_controls.h"
 #include "engine/scene/scene_desc.h"
 #include "engine/store/store.h"
@@ -63,6 +64,7 @@ void Engine::beginFrame(double dt) {
     player_->beginFrame();
     double d = dt * static_cast<double>(timeScale_);
     delta_ = static_cast<float>(d);
+    frameDeltaExact_ = d;
     detail::frameDelta = delta_;
     gameTime_ += d;
 }
@@ -70,7 +72,7 @@ void Engine::beginFrame(double dt) {
 void Engine::finishFrame() {
     setCurrentEngine(this);
     detail::frameDelta = delta_;
-    // Step 2 (physics) comes with the physics facility.
+    stepPhysics();
     stepStartAndUpdate();
     stepTimed();
     stepAnimation();
@@ -393,6 +395,11 @@ void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
     }
     orderDirty_ = true;
     hookListsDirty_ = true;
+
+    // A new physics world for the new scene order; pairs and ignored pairs of
+    // colliders that live on carry over.
+    if (physics_) physics_->clear();
+    physicsDirty_ = true;
 
     // The new scene.
     int inst = ++sceneCounter_;

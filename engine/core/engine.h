@@ -33,6 +33,18 @@ class Store;
 class TraceSink;
 class SceneLoaderService;
 class PlayerControls;
+namespace physics {
+class World;
+struct SyncSpec;
+struct PairEvent;
+}  // namespace physics
+
+/// Where the physics steps spent their time, summed since the last reset (for
+/// the benchmark).
+struct PhysicsTimes {
+    double syncUs = 0, bulletUs = 0, pairsUs = 0, hooksUs = 0;
+    int64_t steps = 0;
+};
 
 /// How background loads are carried out.
 enum class LoadMode : uint8_t {
@@ -103,6 +115,8 @@ public:
     void setCharacterWalk(uint32_t object, Vec3 velocity);
     void requestCharacterJump(uint32_t object, float speed);
     bool characterGrounded(uint32_t object) const;
+    /// Velocity of a character body (its last step's motion), for collisions.
+    Vec3 characterVelocity(uint32_t object);
     void requestSnapshot() { snapshotWanted_ = true; }
     /// Steps 2 to 6, then the snapshot if one was asked for.
     void finishFrame();
@@ -185,6 +199,20 @@ public:
     int screenWidth() const { return options_.screenWidth; }
     int screenHeight() const { return options_.screenHeight; }
 
+    // Physics (physics_bridge.cpp). The world follows the objects: it is synced
+    // before each step and each query when anything may have changed.
+    void physicsSync();
+    physics::World& physicsWorld();
+    void markPhysicsDirty() { physicsDirty_ = true; }
+    /// `put` and `turn`: the bodies they move lose their velocity.
+    void physicsPoseReset(uint32_t object);
+    /// A script wrote a character body's rotation: it loses its velocity too.
+    void physicsRotationWritten(uint32_t object);
+    bool queriesHitTriggers() const;
+    int layerIndex(std::string_view name) const;
+    const PhysicsTimes& physicsTimes() const { return physicsTimes_; }
+    void resetPhysicsTimes() { physicsTimes_ = {}; }
+
     // Component state, for the platform's handle classes.
     void setText(ComponentRec& c, uint32_t object, std::string_view text);
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
@@ -245,6 +273,9 @@ private:
     };
 
     // frame steps
+    void stepPhysics();
+    void physicsWriteBack();
+    void dispatchPairs(const std::vector<physics::PairEvent>& events);
     void stepStartAndUpdate();
     void stepTimed();
     void stepAnimation();
@@ -360,6 +391,15 @@ private:
     bool engineVisible_ = true, touchVisible_ = true;
     uint64_t rng_;
     std::unique_ptr<PlayerControls> player_;
+
+    std::unique_ptr<physics::World> physics_;
+    std::unique_ptr<physics::SyncSpec> physicsSpec_;  // reused between syncs
+    std::vector<int32_t> physicsBodyOf_;              // object -> body index in the spec, -1
+    double physicsAccumulator_ = 0;
+    double frameDeltaExact_ = 0;
+    bool physicsDirty_ = true;
+    bool physicsWriting_ = false;  // writing back: not a pose change of the engine's own
+    PhysicsTimes physicsTimes_;
 };
 
 /// The engine the platform layer talks to (one per thread; set while it runs).

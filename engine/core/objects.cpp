@@ -27,6 +27,7 @@ uint32_t Engine::newObject() {
         objects_.emplace_back();
     }
     objects_[i].alive = true;
+    physicsDirty_ = true;
     orderDirty_ = true;
     hookListsDirty_ = true;
     return i;
@@ -49,6 +50,7 @@ void Engine::freeObject(uint32_t o) {
     auto it = ids_.find(rec.id);
     if (it != ids_.end() && it->second == o) ids_.erase(it);
     rec.alive = false;
+    physicsDirty_ = true;
     rec.comps.clear();
     rec.children.clear();
     freeObjects_.push_back(o);
@@ -200,6 +202,7 @@ void Engine::setActive(uint32_t object, bool active) {
     ObjectRec& o = objects_[object];
     if (o.activeSelf == active) return;
     o.activeSelf = active;
+    physicsDirty_ = true;
     if (!o.isTemplate) {
         EventLine l = event("active");
         l.str("obj", o.id).boolean("value", active);
@@ -216,6 +219,7 @@ void Engine::setLayer(uint32_t object, int layer) {
         return;
     }
     objects_[object].layer = layer;
+    physicsDirty_ = true;
 }
 
 void Engine::setEnabled(uint32_t object, uint16_t slot, bool on) {
@@ -224,6 +228,7 @@ void Engine::setEnabled(uint32_t object, uint16_t slot, bool on) {
     ComponentRec& c = o.comps[slot];
     if (c.enabled == on) return;
     c.enabled = on;
+    physicsDirty_ = true;
     updateRunnable(object);
     if (c.type == ComponentType::Camera) {
         EventLine l = event("camera");
@@ -333,6 +338,7 @@ Vec3 Engine::worldPosition(uint32_t object) const {
 
 void Engine::setWorldPosition(uint32_t object, Vec3 p) {
     ObjectRec& o = objects_[object];
+    physicsDirty_ = true;
     if (!o.parent) {
         o.lpos = p;
         return;
@@ -346,11 +352,14 @@ void Engine::setWorldPosition(uint32_t object, Vec3 p) {
 
 void Engine::setWorldRotation(uint32_t object, Quat q) {
     ObjectRec& o = objects_[object];
+    physicsDirty_ = true;
+    if (!physicsWriting_) physicsRotationWritten(object);
     o.lrot = o.parent ? (worldRotation(o.parent).inverse() * q).normalized() : q.normalized();
 }
 
 void Engine::setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale) {
     ObjectRec& o = objects_[object];
+    physicsDirty_ = true;
     if (pos) o.lpos = *pos;
     if (rot) o.lrot = rot->normalized();
     if (scale) o.lscale = *scale;
@@ -359,6 +368,7 @@ void Engine::setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, con
 void Engine::setParent(uint32_t object, uint32_t parent, bool keepWorldPose) {
     ObjectRec& o = objects_[object];
     if (o.parent == parent || parent == object || (parent && isAncestor(object, parent))) return;
+    physicsDirty_ = true;
     Vec3 wp = worldPosition(object);
     Quat wr = worldRotation(object);
     Vec3 ws = worldScale(object);
@@ -458,6 +468,7 @@ void Engine::inputPut(std::string_view id, Vec3 p) {
         return;
     }
     setWorldPosition(o, p);
+    physicsPoseReset(o);
 }
 
 void Engine::inputTurn(std::string_view id, Vec3 d) {
@@ -467,6 +478,7 @@ void Engine::inputTurn(std::string_view id, Vec3 d) {
         return;
     }
     setWorldRotation(o, Quat::euler(d));
+    physicsPoseReset(o);
 }
 
 void Engine::inputCall(std::string_view id, std::string_view script, std::string_view action,

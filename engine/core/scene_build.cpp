@@ -283,6 +283,40 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
             rec.state = AudioState{a.clip, a.volume, a.loop, a.playOnAwake, false};
             break;
         }
+        case ComponentType::Rigidbody: {
+            const auto& r = std::get<RigidbodyDesc>(c.settings);
+            PhysicsState p;
+            p.kinematic = r.kinematic;
+            p.gravity = r.gravity;
+            p.mass = r.mass;
+            rec.state = std::move(p);
+            break;
+        }
+        case ComponentType::BoxCollider:
+        case ComponentType::SphereCollider:
+        case ComponentType::CapsuleCollider:
+        case ComponentType::MeshCollider: {
+            PhysicsState p;
+            std::visit([&](const auto& d) {
+                if constexpr (requires { d.trigger; }) p.trigger = d.trigger;
+            }, c.settings);
+            rec.state = std::move(p);
+            break;
+        }
+        case ComponentType::CharacterBody: rec.state = PhysicsState{}; break;
+        case ComponentType::HingeJoint: {
+            const auto& h = std::get<HingeJointDesc>(c.settings);
+            PhysicsState p;
+            p.useMotor = h.useMotor;
+            p.targetVelocity = h.motor.targetVelocity;
+            p.force = h.motor.force;
+            p.freeSpin = h.motor.freeSpin;
+            HandleId other = m.handle(e_, h.connectedBody);  // inside a copy: the copy's own
+            p.connected = other.index;
+            p.connectedGen = other.gen;
+            rec.state = std::move(p);
+            break;
+        }
         case ComponentType::Camera: rec.enabled = c.enabled && std::get<CameraDesc>(c.settings).enabled; break;
         case ComponentType::Animator: {
             const auto& a = std::get<AnimatorDesc>(c.settings);

@@ -432,16 +432,20 @@ void ClipAnimation::setNormalizedTime(std::string_view clip, float t) const {
 
 bool Collider::isTrigger() const {
     ComponentRec* c = comp(id_, ComponentType::BoxCollider);
-    if (!c || !c->desc) return false;
-    const auto& s = c->desc->settings;
-    if (auto* b = std::get_if<engine::BoxColliderDesc>(&s)) return b->trigger;
-    if (auto* b = std::get_if<engine::SphereColliderDesc>(&s)) return b->trigger;
-    if (auto* b = std::get_if<engine::CapsuleColliderDesc>(&s)) return b->trigger;
-    if (auto* b = std::get_if<engine::MeshColliderDesc>(&s)) return b->trigger;
-    return false;
+    auto* p = c ? std::get_if<engine::PhysicsState>(&c->state) : nullptr;
+    return p && p->trigger && c->type != ComponentType::CharacterBody;
 }
-void Collider::setTrigger(bool) const {
-    if (comp(id_, ComponentType::BoxCollider)) eng()->error("switching a collider's trigger is not available yet");
+void Collider::setTrigger(bool on) const {
+    ComponentRec* c = comp(id_, ComponentType::BoxCollider);
+    auto* p = c ? std::get_if<engine::PhysicsState>(&c->state) : nullptr;
+    if (!p || p->trigger == on) return;
+    if (c->type == ComponentType::CharacterBody) {
+        eng()->error("a character body cannot be a trigger");
+        return;
+    }
+    // The pairs it is in end after the next step; new ones form as the other kind.
+    p->trigger = on;
+    eng()->markPhysicsDirty();
 }
 
 float Light::intensity() const {

@@ -23,6 +23,9 @@ namespace anim {
 class Animator;
 class ClipPlayer;
 }  // namespace anim
+namespace physics {
+struct TriMesh;
+}  // namespace physics
 
 /// A bound action: a button click, a slider change.
 struct Binding {
@@ -76,11 +79,27 @@ struct AudioState {
     bool playOnAwake = false;
     bool playing = false;
 };
+/// Colliders, rigid bodies, hinges and character bodies: what scripts may
+/// change at run time (the physics world is built from this each sync).
+struct PhysicsState {
+    bool trigger = false;  // colliders
+    bool kinematic = false;  // Rigidbody
+    bool gravity = true;
+    float mass = 1;
+    bool useMotor = false;  // HingeJoint
+    float targetVelocity = 0;
+    float force = 0;
+    bool freeSpin = false;
+    uint32_t connected = 0, connectedGen = 0;  // the other body's object; 0: the world
+    Vec3 walk;  // CharacterBody: world units a second
+    std::shared_ptr<const physics::TriMesh> mesh;  // MeshCollider, built for `meshScale`
+    Vec3 meshScale;
+};
 /// Components whose behaviour comes with later work keep only their flag.
 struct PlainState {};
 
 using ComponentState = std::variant<PlainState, TextState, ImageState, ButtonState, SliderState,
-                                    TextInputState, LightState, AnimatorState, ClipState, AudioState>;
+                                    TextInputState, LightState, AnimatorState, ClipState, AudioState, PhysicsState>;
 
 struct ComponentRec {
     ComponentType type = ComponentType::Count;  // Count: a script

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/math.h"
+
 namespace dusk::engine {
 
 class Engine;
@@ -34,6 +36,21 @@ public:
     void pointer(int finger, PointerPhase phase, float x, float y);
     /// Before each physics step: hands each character body its walk and jump.
     void beforePhysicsStep();
+
+    // ---- What the controller holds, for the windowed player and tests --------
+    /// The stick as held: x right, z forward, within the unit circle (y is 0).
+    Vec3 stick() const;
+    /// Whether run is on (`LeftShift` toggles it).
+    bool running() const;
+    /// Whether a jump waits for the next physics step.
+    bool jumpPending() const;
+    /// The horizontal velocity the controller on `object` hands its body at
+    /// the next step, world units a second (zero when it is hidden, switched
+    /// off or not a controller).
+    Vec3 walkVelocity(uint32_t object) const;
+    /// Whether a press at this screen point would land on a widget (the
+    /// windowed player turns a mouse press on no widget into button 0).
+    bool widgetAt(float x, float y) const;
 
 private:
     struct State;

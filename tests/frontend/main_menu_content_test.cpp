@@ -102,7 +102,9 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
                                             text(loadAt + 1, panel + "_percent", "66.7%"),
                                             text(loadAt + 2, panel + "_percent", "100.0%")}))
             << r.dump();
-        EXPECT_TRUE(r.inOrder({sceneLine(loadAt, "load", "Sandbox", true), sceneLine(loadAt + 2, "loaded", "Sandbox", true),
+        // The first day level is the day house; the other buttons lead to the sandbox for now.
+        const std::string level = panel == "load1" ? "DayHouse" : "Sandbox";
+        EXPECT_TRUE(r.inOrder({sceneLine(loadAt, "load", level, true), sceneLine(loadAt + 2, "loaded", level, true),
                                f(loadAt + 4) + "\"ev\":\"destroy\",\"obj\":\"" + panel + "\"}"}))
             << r.dump();
         EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
@@ -157,16 +159,16 @@ TEST(ContentMainMenu, DemoGoesFromTheStartScreenIntoTheLevel) {
         active(40, "select", false), active(40, "select_1", false), active(40, "load1", true),
         text(40, "load1_title", "Day 1"), f(40) + R"("ev":"anim","obj":"load1","play":"anim1"})",
         active(40, "keyCounter", false),
-        sceneLine(70, "load", "Sandbox", true),
+        sceneLine(70, "load", "DayHouse", true),
         text(70, "load1_percent", "33.3%"), text(71, "load1_percent", "66.7%"), text(72, "load1_percent", "100.0%"),
-        sceneLine(72, "loaded", "Sandbox", true),
+        sceneLine(72, "loaded", "DayHouse", true),
         f(74) + R"("ev":"destroy","obj":"load1"})",
     })) << r.dump();
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
 
     const std::string snap = snapshotAt(r, 80);
     ASSERT_FALSE(snap.empty()) << r.dump();
-    for (const char* id : {"floor", "sun", "mainCamera", "hud", "btn_menu", "load_menu"})
+    for (const char* id : {"houseFloor", "player", "player/cam", "dayHouseMenuBtn", "dayHouseLoadMenu"})
         EXPECT_TRUE(hasObject(snap, id)) << id << "\n" << snap;
     for (const char* id : {"menuday", "menuController", "load1", "load1_bar"})
         EXPECT_FALSE(hasObject(snap, id)) << id << "\n" << snap;

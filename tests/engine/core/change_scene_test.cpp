@@ -21,7 +21,8 @@ TEST_P(ChangeSceneByTrigger, LoadsAtOnceWhateverEnters) {
     fx.scenes.add("Here", std::string(R"({ "format": 1, "name": "Here", "objects": [
       { "id": "volume", "components": [ { "type": "BoxCollider", "trigger": true },
         { "script": ")") + c.script + R"(", "fields": { ")" + c.field + R"(": "There" } } ] },
-      { "id": "crate", "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody" } ] } ] })");
+      { "id": "crate", "position": [10, 0, 0],
+        "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody", "gravity": false } ] } ] })");
     fx.scenes.add("There", R"({ "format": 1, "name": "There", "objects": [ { "id": "floor" } ] })");
     fx.open("Here");
     fx.run(4, [&](int64_t f) {

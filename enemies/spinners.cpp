@@ -1,0 +1,19 @@
+#include "enemies/spinners.h"
+
+#include "platform/handles.h"
+#include "platform/math.h"
+#include "platform/services.h"
+
+namespace dusk::game {
+
+void rotate::update() {
+    // As local angles (0, amount, 0).
+    transform().rotate(dusk::Vec3{0, rotationSpeed * dusk::Time::deltaTime(), 0});
+}
+
+void flipObject::update() {
+    // As an angle about the local up axis.
+    transform().rotateAboutUp(rotationSpeed * dusk::Time::deltaTime());
+}
+
+}  // namespace dusk::game

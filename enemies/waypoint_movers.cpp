@@ -1,0 +1,37 @@
+#include "enemies/waypoint_movers.h"
+
+#include "enemies/step_towards.h"
+#include "platform/math.h"
+#include "platform/services.h"
+
+namespace dusk::game {
+
+void Hareket::update() {
+    if (noktalar.empty()) return;  // nothing to walk to
+    const int n = static_cast<int>(noktalar.size());
+    // The index only ever comes from the wrap below; keep it in range anyway.
+    if (hedefIndex < 0 || hedefIndex >= n) hedefIndex = 0;
+
+    const dusk::Vec3 goal = noktalar[hedefIndex].position();
+    const dusk::Transform self = transform();
+    self.setPosition(stepTowards(self.position(), goal, hiz * dusk::Time::deltaTime()));
+    if (samePoint(self.position(), goal)) hedefIndex = (hedefIndex + 1) % n;
+}
+
+void WayPointFollower::update() {
+    // Without a waypoint the object stays as it is, spin included.
+    if (waypoints.empty()) return;
+    const int n = static_cast<int>(waypoints.size());
+    if (currentWaypointIndex < 0 || currentWaypointIndex >= n) currentWaypointIndex = 0;
+
+    const dusk::Transform self = transform();
+    const float dt = dusk::Time::deltaTime();
+    self.setPosition(stepTowards(self.position(), waypoints[currentWaypointIndex].position(), moveSpeed * dt));
+    if (samePoint(self.position(), waypoints[currentWaypointIndex].position())) {
+        ++currentWaypointIndex;
+        if (currentWaypointIndex >= n) currentWaypointIndex = 0;
+    }
+    self.rotateAboutUp(rotationSpeed * dt);
+}
+
+}  // namespace dusk::game

@@ -1,0 +1,52 @@
+#pragma once
+// `Hareket` and `WayPointFollower`: walk their object round a closed loop of
+// points at constant speed. The points are read every frame, so moving one
+// bends the path at once. `WayPointFollower` also spins its object.
+
+#include <tuple>
+#include <vector>
+
+#include "platform/handles.h"
+#include "platform/script.h"
+
+namespace dusk::game {
+
+class Hareket : public dusk::Script {
+public:
+    std::vector<dusk::Transform> noktalar;  // the loop, in order
+    float hiz = 5.0f;
+
+private:
+    int hedefIndex = 0;  // the point being approached
+
+public:
+    void update();
+
+    static constexpr auto fields = std::tuple{
+        dusk::field<&Hareket::noktalar>("noktalar"),
+        dusk::field<&Hareket::hiz>("hiz"),
+        dusk::field<&Hareket::hedefIndex>("hedefIndex", dusk::runtime),
+    };
+};
+
+class WayPointFollower : public dusk::Script {
+public:
+    std::vector<dusk::Transform> waypoints;  // the loop, in order
+    float moveSpeed = 5.0f;
+    float rotationSpeed = 50.0f;  // degrees per second about the own up axis
+
+private:
+    int currentWaypointIndex = 0;
+
+public:
+    void update();
+
+    static constexpr auto fields = std::tuple{
+        dusk::field<&WayPointFollower::waypoints>("waypoints"),
+        dusk::field<&WayPointFollower::moveSpeed>("moveSpeed"),
+        dusk::field<&WayPointFollower::rotationSpeed>("rotationSpeed"),
+        dusk::field<&WayPointFollower::currentWaypointIndex>("currentWaypointIndex", dusk::runtime),
+    };
+};
+
+}  // namespace dusk::game

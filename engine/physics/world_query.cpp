@@ -1,0 +1,231 @@
+// Ray and sphere queries. Bullet finds the candidates; boxes, spheres and
+// capsules are then judged exactly here (a sphere touching counts, a ray
+// never hits a collider that holds its origin).
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/world_impl.h"
+
+namespace dusk::engine::physics {
+
+namespace {
+
+/// A primitive in world space, for the exact tests.
+struct Solid {
+    ShapeKind kind = ShapeKind::Box;
+    btTransform t = btTransform::getIdentity();
+    btVector3 half{0, 0, 0};  // box
+    float radius = 0;
+    float halfSegment = 0;  // capsule: half the distance between its sphere centres
+};
+
+btVector3 closestOnSegment(const btVector3& p, const btVector3& a, const btVector3& b) {
+    btVector3 ab = b - a;
+    float l2 = ab.length2();
+    float t = l2 > 0 ? std::clamp((p - a).dot(ab) / l2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+
+/// Distance from a point to the solid's surface; <= 0 inside.
+float distanceTo(const Solid& s, const btVector3& p) {
+    btVector3 local = s.t.invXform(p);
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            btVector3 q(std::fabs(local.x()) - s.half.x(), std::fabs(local.y()) - s.half.y(),
+                        std::fabs(local.z()) - s.half.z());
+            btVector3 outside(std::max(q.x(), 0.0f), std::max(q.y(), 0.0f), std::max(q.z(), 0.0f));
+            return outside.length() + std::min(std::max(q.x(), std::max(q.y(), q.z())), 0.0f);
+        }
+        case ShapeKind::Sphere: return local.length() - s.radius;
+        case ShapeKind::Capsule: {
+            btVector3 c = closestOnSegment(local, btVector3(0, -s.halfSegment, 0), btVector3(0, s.halfSegment, 0));
+            return (local - c).length() - s.radius;
+        }
+        case ShapeKind::Mesh: return 1;  // a surface holds nothing
+    }
+    return 1;
+}
+
+Solid solidOf(const btCollisionShape* shape, const btTransform& t, ShapeKind kind) {
+    Solid s;
+    s.kind = kind;
+    s.t = t;
+    switch (kind) {
+        case ShapeKind::Box: s.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(); break;
+        case ShapeKind::Sphere: s.radius = static_cast<const btSphereShape*>(shape)->getRadius(); break;
+        case ShapeKind::Capsule: {
+            auto* c = static_cast<const btCapsuleShape*>(shape);
+            s.radius = c->getRadius();
+            s.halfSegment = c->getHalfHeight();
+            break;
+        }
+        case ShapeKind::Mesh: break;
+    }
+    return s;
+}
+
+/// Every collider a Bullet object stands for, with its world solid.
+struct Part {
+    Key collider;
+    Key body;
+    int layer;
+    bool trigger;
+    uint64_t order;
+    Solid solid;
+    const btCollisionObject* obj;
+    int child;
+};
+
+void partsOf(const btCollisionObject* o, std::vector<Part>& out) {
+    switch (static_cast<Owner>(o->getUserIndex())) {
+        case Owner::Collider: {
+            auto* c = static_cast<const ColRec*>(o->getUserPointer());
+            out.push_back({c->key, c->body ? c->body->key : Key{}, c->layer, c->trigger, c->order,
+                           solidOf(c->bt.get(), o->getWorldTransform(), c->shape.kind), o, -1});
+            break;
+        }
+        case Owner::Body: {
+            auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            for (size_t i = 0; i < b->children.size(); ++i) {
+                const ColRec* c = b->children[i];
+                btTransform t = o->getWorldTransform() * b->childT[i];
+                out.push_back({c->key, b->key, c->layer, false, c->order, solidOf(c->bt.get(), t, c->shape.kind), o,
+                               static_cast<int>(i)});
+            }
+            break;
+        }
+        case Owner::Character: {
+            auto* c = static_cast<const CharRec*>(o->getUserPointer());
+            out.push_back({c->key, Key{}, c->spec.layer, false, c->spec.order,
+                           solidOf(c->shape.get(), o->getWorldTransform(), ShapeKind::Capsule), o, -1});
+            break;
+        }
+    }
+}
+
+bool passes(const Part& p, QueryFilter f) {
+    if (p.layer < 0 || p.layer > 31 || !((f.mask >> p.layer) & 1)) return false;
+    return f.triggers || !p.trigger;
+}
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    struct Raw {
+        const btCollisionObject* obj;
+        int child;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Raw> raws;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        raws.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
+        m_collisionObject = r.m_collisionObject;
+        return m_closestHitFraction;  // keep going: every hit is wanted
+    }
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct MeshTouch : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    int child;
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int ia,
+                             const btCollisionObjectWrapper*, int, int ib) override {
+        int idx = a->getCollisionObject() == probe ? ib : ia;
+        if (cp.getDistance() <= 1e-5f && (child < 0 || idx == child || idx < 0)) touching = true;
+        return 0;
+    }
+};
+
+}  // namespace
+
+std::vector<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, bool nearestOnly) {
+    std::vector<Hit> out;
+    Vec3 dir = direction.normalized();
+    if (dir.length() == 0 || !(maxDistance >= 0)) return out;
+    // Long enough to reach a hit at exactly the maximum; the far end is capped
+    // so that Bullet's float arithmetic stays sound.
+    float reach = std::min(maxDistance, 1e5f);
+    float len = reach * (1 + 1e-5f) + 1e-4f;
+    btVector3 from = bt(origin), to = bt(origin + dir * len);
+    AllRays cb;
+    impl_->dyn->rayTest(from, to, cb);
+    std::vector<Part> parts;
+    for (const auto& raw : cb.raws) {
+        parts.clear();
+        partsOf(raw.obj, parts);
+        for (const Part& p : parts) {
+            if (raw.child >= 0 && p.child >= 0 && p.child != raw.child && parts.size() > 1) continue;
+            if (!passes(p, f)) continue;
+            if (p.solid.kind != ShapeKind::Mesh && distanceTo(p.solid, from) <= 0) continue;
+            float d = raw.fraction * len;
+            if (d > reach * (1 + 1e-6f) + 1e-6f) continue;
+            d = std::min(d, maxDistance);
+            out.push_back({p.collider, p.body, origin + dir * d, dv(raw.normal.normalized()), d, p.order});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.order != b.order) return a.order < b.order;
+        return a.collider < b.collider;
+    });
+    // One hit per collider (a mesh may be crossed more than once).
+    std::vector<Hit> unique;
+    for (const Hit& h : out) {
+        bool seen = false;
+        for (const Hit& u : unique)
+            if (u.collider == h.collider) { seen = true; break; }
+        if (!seen) unique.push_back(h);
+        if (nearestOnly && !unique.empty()) break;
+    }
+    return unique;
+}
+
+std::vector<Key> World::overlapSphere(Vec3 center, float radius, QueryFilter f) {
+    std::vector<std::pair<uint64_t, Key>> found;
+    if (!(radius >= 0)) return {};
+    btVector3 c = bt(center);
+    btVector3 ext(radius + 1e-3f, radius + 1e-3f, radius + 1e-3f);
+    AabbCollector cb;
+    impl_->broadphase->aabbTest(c - ext, c + ext, cb);
+    std::vector<Part> parts;
+    btSphereShape probeShape(std::max(radius, 1e-6f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&probeShape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+    for (const btCollisionObject* o : cb.found) {
+        parts.clear();
+        partsOf(o, parts);
+        for (const Part& p : parts) {
+            if (!passes(p, f)) continue;
+            bool hit;
+            if (p.solid.kind == ShapeKind::Mesh) {
+                MeshTouch t;
+                t.probe = &probe;
+                t.child = p.child;
+                impl_->dyn->contactPairTest(&probe, const_cast<btCollisionObject*>(o), t);
+                hit = t.touching;
+            } else {
+                hit = distanceTo(p.solid, c) <= radius * (1 + 1e-6f) + 1e-6f;
+            }
+            if (hit) found.push_back({p.order, p.collider});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Key> out;
+    for (const auto& [o, k] : found)
+        if (out.empty() || !(out.back() == k)) out.push_back(k);
+    return out;
+}
+
+}  // namespace dusk::engine::physics

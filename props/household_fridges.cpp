@@ -1,0 +1,35 @@
+#include "props/household_fridges.h"
+
+namespace dusk::game {
+
+void Fridge::OpenTopDoor() {
+    Trigger1.setActive(false);
+    Trigger2.setActive(true);
+    FridgeTopDoor.setBool("openDoor", true);
+    ButtonOpen.setActive(false);
+}
+
+void Fridge::CloseTopDoor() {
+    Trigger3.setActive(false);
+    Trigger4.setActive(true);
+    FridgeTopDoor.setBool("openDoor", false);
+    ButtonClose.setActive(false);
+}
+
+void Fridge_1::OpenTopDoor() {
+    Trigger1.setActive(false);
+    Trigger2.setActive(true);
+    FridgeDownDoor.setBool("openDoor", true);
+    ButtonOpen.setActive(false);
+}
+
+void Fridge_1::Extra() { ExtraTrigger.setActive(true); }
+
+void Fridge_1::CloseTopDoor() {
+    // The lower door shows no volume when it closes.
+    Trigger3.setActive(false);
+    ButtonClose.setActive(false);
+    FridgeDownDoor.setBool("openDoor", false);
+}
+
+}  // namespace dusk::game
