@@ -173,6 +173,15 @@ void Engine::physicsSync() {
             const uint64_t orderKey = (static_cast<uint64_t>(rank) << 16) | i;
             if (isColliderType(c.type)) {
                 auto& st = std::get<PhysicsState>(c.state);
+                if (c.type == ComponentType::MeshCollider && body >= 0 && !spec.bodies[static_cast<size_t>(body)].kinematic) {
+                    // Bullet cannot move a triangle mesh as a dynamic body: it
+                    // is left out while its body is dynamic.
+                    if (!st.meshOnDynamicReported)
+                        error("MeshCollider on " + rec.id + ": its Rigidbody is not kinematic; the mesh is left out until it is");
+                    st.meshOnDynamicReported = true;
+                    continue;
+                }
+                st.meshOnDynamicReported = false;
                 physics::ColliderSpec s;
                 s.key = key;
                 s.body = body;

@@ -94,6 +94,7 @@ struct PhysicsState {
     Vec3 walk;  // CharacterBody: world units a second
     std::shared_ptr<const physics::TriMesh> mesh;  // MeshCollider, built for `meshScale`
     Vec3 meshScale;
+    bool meshOnDynamicReported = false;
 };
 /// Components whose behaviour comes with later work keep only their flag.
 struct PlainState {};

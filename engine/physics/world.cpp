@@ -169,13 +169,6 @@ const ColRec* World::Impl::colRecAt(const btCollisionObject* o, int index) const
     }
 }
 
-Key World::Impl::colliderAt(const btCollisionObject* o, int index) const {
-    if (static_cast<Owner>(o->getUserIndex()) == Owner::Character)
-        return static_cast<const CharRec*>(o->getUserPointer())->key;
-    const ColRec* c = colRecAt(o, index);
-    return c ? c->key : Key{};
-}
-
 uint64_t World::Impl::orderOf(Key k) const {
     if (auto it = colliders.find(k); it != colliders.end()) return it->second->order;
     if (auto it = characters.find(k); it != characters.end()) return it->second->spec.order;
@@ -357,8 +350,23 @@ void World::Impl::collectPairs() {
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (m->getNumContacts() == 0 || !qualifies(a, b) || ignoredBetween(a, b)) continue;
+        // Bullet keeps the points of a pair whose boxes moved apart along the
+        // contact normal (they look like deep penetration): bounds that no
+        // longer meet mean no contact.
+        const btBroadphaseProxy* pa = a->getBroadphaseHandle();
+        const btBroadphaseProxy* pb = b->getBroadphaseHandle();
+        if (!pa || !pb || !TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+            m->clearManifold();
+            continue;
+        }
         bool aChar = static_cast<Owner>(a->getUserIndex()) == Owner::Character;
         bool bChar = static_cast<Owner>(b->getUserIndex()) == Owner::Character;
+        // Between two single colliders one touching point settles the pair.
+        auto single = [](const btCollisionObject* o) {
+            return static_cast<Owner>(o->getUserIndex()) != Owner::Body ||
+                   static_cast<const BodyRec*>(o->getUserPointer())->children.size() <= 1;
+        };
+        const bool onePair = single(a) && single(b);
         Key lastA, lastB;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             // The step's contact points at the poses it left: a body that its
@@ -376,6 +384,7 @@ void World::Impl::collectPairs() {
             // A character's solid contacts come from its own test (its skin).
             if (!trig && (aChar || bChar)) continue;
             now.push_back(pairRec(trig ? PairKind::Trigger : PairKind::Collision, sa, sb));
+            if (onePair) break;
         }
     }
     for (CharRec* c : charOrder) characterContacts(*c, now);

@@ -146,8 +146,6 @@ struct World::Impl : btOverlapFilterCallback {
     bool ignoredBetween(const btCollisionObject* a, const btCollisionObject* b) const;
     bool ignoredWith(Key k, const btCollisionObject* o) const;
     Category categoryOf(const btCollisionObject* o) const;
-    /// The collider a contact point's side stands for.
-    Key colliderAt(const btCollisionObject* o, int index) const;
     const ColRec* colRecAt(const btCollisionObject* o, int index) const;
     bool present(Key k) const { return colliders.count(k) || characters.count(k); }
     uint64_t orderOf(Key k) const;

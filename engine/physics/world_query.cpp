@@ -109,21 +109,36 @@ bool passes(const Part& p, QueryFilter f) {
     return f.triggers || !p.trigger;
 }
 
-struct AllRays : btCollisionWorld::RayResultCallback {
-    struct Raw {
-        const btCollisionObject* obj;
-        int child;
+/// Every hit that the query wants, judged as Bullet finds them; a nearest
+/// query shortens the ray to its best hit so far (a little past it, so that
+/// hits at the same distance still come for the tie by scene order).
+struct Rays : btCollisionWorld::RayResultCallback {
+    Rays(QueryFilter f, btVector3 o, bool nearest) : filter(f), from(o), nearestOnly(nearest) {}
+    QueryFilter filter;
+    btVector3 from;
+    bool nearestOnly;
+    struct Found {
+        Part part;
         float fraction;
         btVector3 normal;
     };
-    std::vector<Raw> raws;
+    std::vector<Found> found;
+    std::vector<Part> parts;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        raws.push_back({r.m_collisionObject, child, r.m_hitFraction, n});
-        m_collisionObject = r.m_collisionObject;
-        return m_closestHitFraction;  // keep going: every hit is wanted
+        parts.clear();
+        partsOf(r.m_collisionObject, parts);
+        for (const Part& p : parts) {
+            if (child >= 0 && p.child >= 0 && p.child != child && parts.size() > 1) continue;
+            if (!passes(p, filter)) continue;
+            if (p.solid.kind != ShapeKind::Mesh && distanceTo(p.solid, from) <= 0) continue;
+            found.push_back({p, r.m_hitFraction, n});
+            m_collisionObject = r.m_collisionObject;
+            if (nearestOnly) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction * (1 + 1e-5f) + 1e-7f);
+        }
+        return m_closestHitFraction;
     }
 };
 
@@ -158,21 +173,13 @@ std::vector<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance, 
     float reach = std::min(maxDistance, 1e5f);
     float len = reach * (1 + 1e-5f) + 1e-4f;
     btVector3 from = bt(origin), to = bt(origin + dir * len);
-    AllRays cb;
+    Rays cb(f, from, nearestOnly);
     impl_->dyn->rayTest(from, to, cb);
-    std::vector<Part> parts;
-    for (const auto& raw : cb.raws) {
-        parts.clear();
-        partsOf(raw.obj, parts);
-        for (const Part& p : parts) {
-            if (raw.child >= 0 && p.child >= 0 && p.child != raw.child && parts.size() > 1) continue;
-            if (!passes(p, f)) continue;
-            if (p.solid.kind != ShapeKind::Mesh && distanceTo(p.solid, from) <= 0) continue;
-            float d = raw.fraction * len;
-            if (d > reach * (1 + 1e-6f) + 1e-6f) continue;
-            d = std::min(d, maxDistance);
-            out.push_back({p.collider, p.body, origin + dir * d, dv(raw.normal.normalized()), d, p.order});
-        }
+    for (const auto& h : cb.found) {
+        float d = h.fraction * len;
+        if (d > reach * (1 + 1e-6f) + 1e-6f) continue;
+        d = std::min(d, maxDistance);
+        out.push_back({h.part.collider, h.part.body, origin + dir * d, dv(h.normal.normalized()), d, h.part.order});
     }
     std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;

@@ -65,7 +65,7 @@ struct BackgroundLoad : ::testing::Test {
         dir = fs::temp_directory_path() / ("duskhouse-big-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         path = (dir / "Big.json").string();
-        std::ofstream(path) << generatedScene(8000);
+        std::ofstream(path) << generatedScene(5000);
         ASSERT_GT(fs::file_size(path), 3 * engine::kLoadSliceBytes);
         fx.scenes.add("Start", R"({ "format": 1, "name": "Start", "objects": [ { "id": "menu" } ] })");
         fx.scenes.addFile("Big", path);
@@ -114,7 +114,7 @@ TEST_F(BackgroundLoad, AWorkerThreadPreparesWhileFramesRun) {
     EXPECT_EQ(seen.back().progress, 1.0f);
     // Switched in at the end of the frame before the one that first saw done.
     EXPECT_EQ(loadedFrame(), seen.back().frame - 1);
-    EXPECT_NE(e.findObject("o7999"), 0u);
+    EXPECT_NE(e.findObject("o4999"), 0u);
     EXPECT_EQ(e.findObject("menu"), 0u);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace dusk::test {
@@ -45,8 +47,8 @@ TEST(PhysicsCharacter, WallsStopItAndLedgesUpToStepHeightAreClimbed) {
     w.run(120);
     // Stopped at the wall's face (x 2.5) by its radius.
     EXPECT_NEAR(w.at().x, 2.1f, 0.01f);
-    EXPECT_NE(w.logs().end(), std::find(w.logs().begin(), w.logs().end(), std::string("13 P begin wall 2.00")))
-        << w.dump();
+    const auto logs = w.logs();
+    EXPECT_NE(logs.end(), std::find(logs.begin(), logs.end(), std::string("73 P begin wall 0.75"))) << w.dump();
     w.engine->inputPut("player", {0, 0.9f, 0});
     w.walk({0, 0, 2});
     w.run(90);

@@ -115,3 +115,39 @@ TEST(PhysicsQueries, LayerNamesOfTheOpenScenes) {
 
 }  // namespace
 }  // namespace dusk::test
+namespace dusk::test {
+namespace {
+
+TEST(PhysicsQueries, MeshCollidersFromTheMeshShapeOrInlineTriangles) {
+    PhysicsFixture fx;
+    fx.open(R"(
+      { "id": "ground", "scale": [4, 1, 4], "components": [ { "type": "Mesh", "shape": "plane" }, { "type": "MeshCollider" } ] },
+      { "id": "tri", "position": [10, 1, 0], "components": [ { "type": "MeshCollider",
+          "vertices": [[-1, 0, -1], [1, 0, -1], [0, 0, 1]], "triangles": [[0, 2, 1]] } ] },
+      { "id": "lift", "position": [20, 0, 0], "components": [ { "type": "Rigidbody", "kinematic": true },
+          { "type": "Mesh", "shape": "box" }, { "type": "MeshCollider" }, { "script": "Touch", "fields": { "tag": "L" } } ] },
+      { "id": "ball", "position": [1.5, 3, 1.5], "components": [ { "type": "Rigidbody" }, { "type": "SphereCollider" },
+          { "script": "Touch", "fields": { "tag": "ball" } } ] })");
+    fx.enter();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({1.9f, 5, -1.9f}, {0, -1, 0}, 10, &hit));  // the plane reaches 2 out at scale 4
+    EXPECT_EQ(hit.gameObject.id(), "ground");
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    EXPECT_FALSE(Physics::raycast({2.1f, 5, 0}, {0, -1, 0}, 10));
+    ASSERT_TRUE(Physics::raycast({10, 5, 0}, {0, -1, 0}, 10, &hit));
+    EXPECT_EQ(hit.gameObject.id(), "tri");
+    EXPECT_EQ(Physics::overlapSphere({10, 1.5f, 0}, 0.5f).size(), 1u);  // touching the triangle
+    // A dynamic ball lands on the mesh floor.
+    fx.run(120);
+    EXPECT_NEAR(fx.pos("ball").y, 0.5f, 0.03f);
+    // A mesh cannot move with a dynamic body: made dynamic, the lift's mesh is left out, with one error.
+    fx.run(2, [&](int64_t) { fx.engine->inputCall("lift", "Touch", "Dynamic", {}); });
+    int errors = 0;
+    for (const std::string& l : fx.trace.lines()) errors += l.find("MeshCollider on lift") != std::string::npos;
+    EXPECT_EQ(errors, 1) << fx.dump();
+    fx.enter();
+    EXPECT_FALSE(Physics::raycast({20, 5, 0}, {0, -1, 0}, 10));
+}
+
+}  // namespace
+}  // namespace dusk::test
