@@ -131,7 +131,9 @@ void Engine::physicsSync() {
         int32_t body = rec.parent ? physicsBodyOf_[rec.parent] : -1;
         for (size_t i = 0; i < rec.comps.size(); ++i) {
             if (rec.comps[i].type != ComponentType::Rigidbody) continue;
-            auto& st = std::get<PhysicsState>(rec.comps[i].state);
+            auto* state = std::get_if<PhysicsState>(&rec.comps[i].state);
+            if (!state) continue;
+            auto& st = *state;
             physics::BodySpec b;
             b.key = {o, rec.gen, static_cast<uint16_t>(i)};
             b.mass = st.mass;
@@ -168,7 +170,8 @@ void Engine::physicsSync() {
         }
         for (size_t i = 0; i < rec.comps.size(); ++i) {
             ComponentRec& c = rec.comps[i];
-            if (!c.enabled || !c.desc) continue;
+            // Every physics component carries its run-time state (scene_build.cpp).
+            if (!c.enabled || !c.desc || !std::holds_alternative<PhysicsState>(c.state)) continue;
             const physics::Key key{o, rec.gen, static_cast<uint16_t>(i)};
             const uint64_t orderKey = (static_cast<uint64_t>(rank) << 16) | i;
             if (isColliderType(c.type)) {
@@ -431,7 +434,9 @@ void Engine::setCharacterWalk(uint32_t object, Vec3 velocity) {
     const ObjectRec* o = this->object(object);
     int slot = characterSlot(o);
     if (slot < 0) return;
-    auto& st = std::get<PhysicsState>(objects_[object].comps[static_cast<size_t>(slot)].state);
+    auto* state = std::get_if<PhysicsState>(&objects_[object].comps[static_cast<size_t>(slot)].state);
+    if (!state) return;
+    auto& st = *state;
     Vec3 walk{velocity.x, 0, velocity.z};
     if (st.walk == walk) return;
     st.walk = walk;
