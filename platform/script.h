@@ -159,6 +159,9 @@ constexpr ScriptTypeKey scriptTypeKey() {
 /// Implemented by the engine: the script instance a reference points at, or
 /// nullptr (destroyed, missing, or unset: the last writes its one `error`).
 void* resolveScript(HandleId id, ScriptTypeKey type);
+/// Implemented by the engine: the handle that names this script instance
+/// (its object and component position), null when it is gone.
+HandleId scriptHandle(const Script* script);
 }  // namespace detail
 
 /// A reference to another script (the first script of class T on an object).
@@ -167,6 +170,8 @@ class Ref {
 public:
     constexpr Ref() = default;
     constexpr explicit Ref(HandleId id) : id_(id) {}
+    /// A reference to a script found at run time (GameObject::getScript).
+    static Ref of(const T* script) { return script ? Ref(detail::scriptHandle(script)) : Ref(); }
 
     /// The script, or nullptr when the reference is unset or its target gone.
     T* get() const { return static_cast<T*>(detail::resolveScript(id_, detail::scriptTypeKey<T>())); }

@@ -114,7 +114,7 @@ public:
     // body stands on ground then; whether it stands on ground now.
     void setCharacterWalk(uint32_t object, Vec3 velocity);
     void requestCharacterJump(uint32_t object, float speed);
-    bool characterGrounded(uint32_t object) const;
+    bool characterGrounded(uint32_t object);  // syncs the world first, like a query
     /// Velocity of a character body (its last step's motion), for collisions.
     Vec3 characterVelocity(uint32_t object);
     void requestSnapshot() { snapshotWanted_ = true; }

@@ -451,12 +451,11 @@ void Engine::requestCharacterJump(uint32_t object, float speed) {
     physics_->requestJump({object, o->gen, static_cast<uint16_t>(slot)}, speed);
 }
 
-bool Engine::characterGrounded(uint32_t object) const {
+bool Engine::characterGrounded(uint32_t object) {
     const ObjectRec* o = this->object(object);
     int slot = characterSlot(o);
     if (slot < 0 || !physics_) return false;
-    // Synced like any query; the world is the engine's own cache.
-    const_cast<Engine*>(this)->physicsSync();
+    physicsSync();  // like any query
     return physics_->grounded({object, o->gen, static_cast<uint16_t>(slot)});
 }
 

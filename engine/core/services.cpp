@@ -70,6 +70,15 @@ void* resolveScript(HandleId id, ScriptTypeKey type) {
     return e ? e->resolveScript(id, type) : nullptr;
 }
 
+HandleId scriptHandle(const Script* script) {
+    Engine* e = eng();
+    engine::ScriptRec* s = e && script ? e->scriptRec(script->scriptId()) : nullptr;
+    if (!s || s->inst != script) return {};
+    HandleId h = e->handleOf(s->object);
+    h.slot = s->slot;
+    return h;
+}
+
 }  // namespace detail
 
 GameObject Script::gameObject() const {
