@@ -394,7 +394,7 @@ private:
 
     std::unique_ptr<physics::World> physics_;
     std::unique_ptr<physics::SyncSpec> physicsSpec_;  // reused between syncs
-    std::vector<int32_t> physicsBodyOf_;              // object -> body index in the spec, -1
+    std::vector<int32_t> physicsBodyOf_;              // object -> body index in physicsSpec_, -1
     double physicsAccumulator_ = 0;
     double frameDeltaExact_ = 0;
     bool physicsDirty_ = true;
