@@ -8,6 +8,9 @@ packages=(
   libsimdjson-dev
   libbullet-dev
   libsqlite3-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev
+  libopengl-dev libegl-dev libgl1-mesa-dri
+  libopenal-dev libsndfile1-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
