@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/game_scripts.h"
+#include "app/play.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
 #include "engine/scene/check.h"
@@ -131,9 +132,9 @@ void dispatch(Engine& engine, const InputCommand& c) {
         case InputKind::Snapshot: engine.requestSnapshot(); break;
         case InputKind::Move: engine.inputMove(c.vec.x, c.vec.z); break;
         case InputKind::Look: engine.inputLook(c.vec.x, c.vec.y); break;
+        case InputKind::AdClose: engine.inputAdClose(); break;
+        case InputKind::AdAvailable: engine.inputAdAvailable(c.flag); break;
         // The reader refuses these until their facilities exist.
-        case InputKind::AdClose:
-        case InputKind::AdAvailable:
         case InputKind::Touch: break;
     }
 }
@@ -199,6 +200,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         InputOptions io;
         io.frameLimit = a.frames;
         io.capabilities.controller = true;
+        io.capabilities.adverts = true;
         InputScriptResult r = readInputScript(a.input, registry, io);
         if (!r.ok()) {
             err << r.error << '\n';
@@ -274,6 +276,14 @@ int check(const std::vector<std::string>& args, std::ostream& err) {
 
 }  // namespace
 
+std::unique_ptr<SceneSource> makeFileSceneSource(const Registry& registry, SceneLoadOptions options) {
+    return std::make_unique<FileSceneSource>(registry, std::move(options));
+}
+
+void dispatchInput(Engine& engine, const InputCommand& command) { dispatch(engine, command); }
+
+const char* usageText() { return kUsage; }
+
 int runCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     if (args.empty()) {
         err << kUsage;
@@ -281,10 +291,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     }
     if (args[0] == "run") return run(args, err);
     if (args[0] == "check") return check(args, err);
-    if (args[0] == "play") {
-        err << "duskhouse play: the windowed player is not available yet; use `duskhouse run`\n";
-        return 2;
-    }
+    if (args[0] == "play") return play(args, err);
     err << "duskhouse: unknown command \"" << args[0] << "\"\n" << kUsage;
     return 2;
 }

@@ -67,6 +67,7 @@ void Engine::beginFrame(double dt) {
     frameDeltaExact_ = d;
     detail::frameDelta = delta_;
     gameTime_ += d;
+    deliverAdEvents();  // [ads] step 1 opens with the advertising events queued before this frame
 }
 
 void Engine::finishFrame() {

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ads/ads_model.h"  // [ads]
 #include "engine/core/trace_out.h"
 #include "engine/core/world.h"
 #include "engine/script/registry.h"
@@ -103,6 +104,13 @@ public:
     void inputKeyboard(std::string_view key);
     void inputMouse(int button);
     void inputAppPause(bool paused);
+    // [ads] The advertising substitute (ads_bridge.cpp). `ad close` and
+    // `ad available` queue events for the next frame's step 1.
+    void inputAdClose();
+    void inputAdAvailable(bool available);
+    ads::AdsModel& ads() { return ads_; }
+    /// A subscription owned by `owner`, ended when that script is destroyed.
+    void adSubscribe(const Script& owner, AdEventKind kind, detail::AdHandler handler);
     /// `move X Z` and `look YAW PITCH`: the touch-controls substitute's stick and view.
     void inputMove(float x, float z);
     void inputLook(float yaw, float pitch);
@@ -400,6 +408,11 @@ private:
     bool physicsDirty_ = true;
     bool physicsWriting_ = false;  // writing back: not a pose change of the engine's own
     PhysicsTimes physicsTimes_;
+
+    // [ads] Last, so that the trace and frame it refers to come first.
+    void deliverAdEvents();
+    Script* adSubscriber(uint32_t script, uint32_t gen);
+    ads::AdsModel ads_{trace_, frame_};
 };
 
 /// The engine the platform layer talks to (one per thread; set while it runs).

@@ -1,0 +1,321 @@
+#include "app/play.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "app/game_scripts.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_index.h"
+#include "engine/script/registry.h"
+#include "engine/store/store.h"
+#include "engine/trace/trace.h"
+#include "engine/window/window.h"
+
+namespace dusk::app {
+
+namespace fs = std::filesystem;
+using namespace dusk::engine;
+
+namespace {
+
+// The scene `play` opens when none is named.
+constexpr const char* kFirstScene = "MainMenu";
+
+struct PlayArgs {
+    std::string scene = kFirstScene;
+    std::optional<int64_t> frames;
+    double dt = 1.0 / 60.0;
+    std::string input;
+    std::string trace;
+    std::string store;
+    std::string screenshot;
+    uint64_t seed = 1;
+    int loadFrames = 3;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::optional<std::string> content;
+    bool scripted() const { return frames.has_value() || !input.empty(); }
+};
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+bool isPath(std::string_view s) {
+    return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
+}
+
+/// Passes scenes through from the file source and keeps note of each one read,
+/// so the renderer can find materials and settings. Loads may run on the
+/// engine's worker thread; the main thread collects the notes before drawing.
+class NotingSceneSource final : public SceneSource {
+public:
+    explicit NotingSceneSource(std::unique_ptr<SceneSource> inner) : inner_(std::move(inner)) {}
+
+    std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const override {
+        return note(inner_->load(name, errors));
+    }
+    std::string locate(std::string_view name) const override { return inner_->locate(name); }
+    std::shared_ptr<const SceneDesc> loadText(std::string_view text, const std::string& file,
+                                              std::string& errors) const override {
+        return note(inner_->loadText(text, file, errors));
+    }
+
+    void collect(render::SceneIndex& index) {
+        std::vector<std::shared_ptr<const SceneDesc>> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            fresh.swap(fresh_);
+        }
+        for (const auto& s : fresh) index.add(s);
+    }
+
+private:
+    std::shared_ptr<const SceneDesc> note(std::shared_ptr<const SceneDesc> s) const {
+        if (s) {
+            std::lock_guard lock(mutex_);
+            fresh_.push_back(s);
+        }
+        return s;
+    }
+    std::unique_ptr<SceneSource> inner_;
+    mutable std::mutex mutex_;
+    mutable std::vector<std::shared_ptr<const SceneDesc>> fresh_;
+};
+
+int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& err) {
+    bool sceneGiven = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        bool ok = true;
+        if (arg == "--frames") {
+            int64_t n = 0;
+            ok = value(v) && parseNumber(v, n) && n >= 0;
+            a.frames = n;
+        } else if (arg == "--dt") ok = value(v) && parseNumber(v, a.dt) && std::isfinite(a.dt) && a.dt > 0;
+        else if (arg == "--input") ok = value(a.input);
+        else if (arg == "--trace") ok = value(a.trace);
+        else if (arg == "--store") ok = value(a.store);
+        else if (arg == "--screenshot") ok = value(a.screenshot) && !a.screenshot.empty();
+        else if (arg == "--seed") ok = value(v) && parseNumber(v, a.seed);
+        else if (arg == "--load-frames") ok = value(v) && parseNumber(v, a.loadFrames) && a.loadFrames >= 0;
+        // The window is the screen: `--screen` is taken as `run` takes it.
+        else if (arg == "--window" || arg == "--screen") ok = value(v) && parseSize(v, a.width, a.height);
+        else if (arg == "--fullscreen") a.fullscreen = true;
+        else if (arg == "--content") ok = value(v) && (a.content = v, true);
+        else if (!arg.starts_with("--") && !sceneGiven) {
+            a.scene = arg;
+            sceneGiven = true;
+        } else {
+            err << "duskhouse play: unknown argument \"" << arg << "\"\n" << usageText();
+            return 2;
+        }
+        if (!ok) {
+            err << "duskhouse play: bad value for " << arg << "\n" << usageText();
+            return 2;
+        }
+    }
+    if (!a.screenshot.empty() && (!a.frames || *a.frames < 1)) {
+        err << "duskhouse play: --screenshot needs --frames N (N >= 1)\n" << usageText();
+        return 2;
+    }
+    if (!a.frames && a.scripted()) a.frames = 600;  // an input script alone runs as long as `run` does
+    return 0;
+}
+
+}  // namespace
+
+int play(const std::vector<std::string>& args, std::ostream& err) {
+    PlayArgs a;
+    if (int status = parseArgs(args, a, err)) return status;
+    const bool scripted = a.scripted();
+
+    Registry registry;
+    registerGameScripts(registry);
+
+    SceneLoadOptions options;
+    if (a.content) options.contentDir = fs::path(*a.content);
+    if (isPath(a.scene)) {
+        if (!a.content) options.contentDir = contentFolderFor(a.scene);
+        options.nextTo = fs::path(a.scene).parent_path();
+    } else if (!a.content) {
+        options.contentDir = fs::path("content");
+    }
+    NotingSceneSource source(makeFileSceneSource(registry, options));
+
+    SceneLoadResult start = loadScene(a.scene, registry, options);
+    if (!start.ok()) {
+        if (start.errors.empty()) err << "duskhouse play: no scene named \"" << a.scene << "\"\n";
+        for (const SceneError& e : start.errors) err << e.text() << '\n';
+        return 2;
+    }
+
+    InputScript input;
+    if (!a.input.empty()) {
+        InputOptions io;
+        io.frameLimit = *a.frames;
+        io.capabilities.controller = true;
+        io.capabilities.adverts = true;
+        InputScriptResult r = readInputScript(a.input, registry, io);
+        if (!r.ok()) {
+            err << r.error << '\n';
+            return 2;
+        }
+        input = std::move(r.script);
+    }
+
+    if (!scripted && !window::Window::displayAvailable()) {
+        err << "no display: use --screenshot\n";
+        return 1;
+    }
+
+    StoreOpenResult store = engine::Store::open(a.store);
+    if (!store.ok()) {
+        err << "duskhouse play: " << store.error << '\n';
+        return 1;
+    }
+
+    TraceSink trace;
+    if (!a.trace.empty()) {
+        TraceSinkResult t = TraceSink::open(a.trace);
+        if (!t.ok()) {
+            err << "duskhouse play: " << t.error << '\n';
+            return 1;
+        }
+        trace = std::move(*t.sink);
+    }
+
+    window::WindowOptions wo;
+    wo.width = a.width;
+    wo.height = a.height;
+    wo.fullscreen = a.fullscreen;
+    wo.hidden = scripted && !a.screenshot.empty() && !window::Window::displayAvailable();
+    std::string error;
+    std::unique_ptr<window::Window> win = window::Window::open(wo, scripted, error);
+    if (!win) {
+        err << "duskhouse play: " << error << '\n';
+        return 1;
+    }
+    std::unique_ptr<render::Renderer> renderer = render::Renderer::create(error);
+    if (!renderer) {
+        err << "duskhouse play: " << error << '\n';
+        return 1;
+    }
+
+    render::SceneIndex scenes;
+    auto startScene = std::make_shared<const SceneDesc>(std::move(*start.scene));
+    scenes.add(startScene);
+
+    EngineOptions eo;
+    // Scripted play replays like `run`; interactive play loads on a worker.
+    eo.loadMode = scripted ? LoadMode::Scheduled : LoadMode::Thread;
+    eo.loadFrames = a.loadFrames;
+    eo.seed = a.seed;
+    // Scripted runs keep the asked size so their traces match `run --screen`;
+    // the fullscreen window reports the display's own.
+    eo.screenWidth = a.fullscreen ? win->width() : a.width;
+    eo.screenHeight = a.fullscreen ? win->height() : a.height;
+
+    int status = 0;
+    {
+        Engine engine(registry, source, *store.store, trace, eo);
+        engine.open(startScene);
+        auto drawFrame = [&]() {
+            source.collect(scenes);
+            renderer->draw(engine, scenes, win->width(), win->height());
+            if (renderer->takeSamplesChanged()) err << "anti-aliasing: " << renderer->samples() << " samples\n";
+        };
+        if (scripted) {
+            for (int64_t f = 0; f < *a.frames; ++f) {
+                if (win->poll().closeRequested) break;  // window input is ignored, except closing
+                engine.beginFrame(a.dt);
+                for (const InputCommand& c : input.frame(f)) dispatchInput(engine, c);
+                engine.finishFrame();
+                drawFrame();
+                const bool last = f + 1 == *a.frames || engine.quitRequested();
+                if (last && !a.screenshot.empty()) {
+                    std::vector<uint8_t> px = renderer->readPixels(win->width(), win->height());
+                    if (!render::writePng(a.screenshot, win->width(), win->height(), px, error)) {
+                        err << "duskhouse play: " << error << '\n';
+                        status = 1;
+                        break;
+                    }
+                }
+                win->swap();
+                if (engine.quitRequested()) break;
+            }
+        } else {
+            using Clock = std::chrono::steady_clock;
+            auto previous = Clock::now();
+            bool focused = true;
+            int vsyncFor = 0;  // the target frame rate the swap interval was set for
+            bool open = true;
+            while (open) {
+                window::WindowEvents ev = win->poll();
+                if (ev.closeRequested) break;
+                // A minimised app stops until it returns.
+                while (open && win->isMinimised()) {
+                    win->waitEvent();
+                    open = !win->poll().closeRequested;
+                    previous = Clock::now();
+                }
+                if (!open) break;
+                const int target = engine.targetFrameRate();
+                if (target != vsyncFor) {
+                    win->setVsync(target == -1);
+                    vsyncFor = target;
+                }
+                auto now = Clock::now();
+                double dt = std::chrono::duration<double>(now - previous).count();
+                previous = now;
+                dt = std::clamp(dt, 1e-4, 0.1);
+                engine.beginFrame(dt);
+                if (ev.focusLost && focused) {
+                    engine.inputAppPause(true);
+                    focused = false;
+                } else if (ev.focusGained && !focused) {
+                    engine.inputAppPause(false);
+                    focused = true;
+                }
+                engine.finishFrame();
+                drawFrame();
+                win->swap();
+                if (engine.quitRequested()) break;
+                if (target > 0) {
+                    auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+                    std::this_thread::sleep_until(due);
+                }
+            }
+        }
+    }
+    if (!trace.flush()) {
+        err << "duskhouse play: cannot write the trace: " << trace.error() << '\n';
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace dusk::app

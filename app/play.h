@@ -1,0 +1,30 @@
+#pragma once
+// `duskhouse play`: the game in a window. Scripted (`--frames`, `--input`,
+// `--screenshot`) it runs the same deterministic frame loop as `run` and draws
+// after each frame; interactive it runs on the real clock until the window
+// closes or the game quits.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_script.h"
+#include "engine/scene/loader.h"
+
+namespace dusk::app {
+
+/// `play` with its arguments (args[0] is "play"); the exit status.
+int play(const std::vector<std::string>& args, std::ostream& err);
+
+// Shared by `run` and `play` (defined with `run`).
+/// Scenes by name under the content folder, validated against the game's scripts.
+std::unique_ptr<engine::SceneSource> makeFileSceneSource(const engine::Registry& registry,
+                                                         engine::SceneLoadOptions options);
+/// Hands one input-script command to the engine.
+void dispatchInput(engine::Engine& engine, const engine::InputCommand& command);
+/// The command line's usage text.
+const char* usageText();
+
+}  // namespace dusk::app

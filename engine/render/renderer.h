@@ -1,0 +1,59 @@
+#pragma once
+// The OpenGL renderer: the scene from its drawing camera (Meshes lit per
+// pixel by up to 8 lights, ambient, fog, the sky behind), then the UI's
+// Panels and Images over it at the window's size. Needs a current GL 3.3
+// core context; every GL object is made on the calling (main) thread.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_desc.h"
+
+namespace dusk::engine {
+class Engine;
+}
+
+namespace dusk::render {
+
+class SceneIndex;
+
+/// The largest sample count the device supports that is not above `asked`;
+/// 0 when none fits. `supported` lists what the device offers.
+int fitSamples(int asked, const std::vector<int>& supported);
+
+class Renderer {
+public:
+    /// Compiles the shaders and uploads the shapes; null with the reason in
+    /// `error` when the context cannot run them.
+    static std::unique_ptr<Renderer> create(std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws one frame into the window's framebuffer of width x height pixels.
+    void draw(engine::Engine& engine, SceneIndex& scenes, int width, int height);
+    /// The window's framebuffer as RGBA8, rows top to bottom.
+    std::vector<uint8_t> readPixels(int width, int height) const;
+    /// Samples the scene is drawn with now (0: none).
+    int samples() const { return samples_; }
+    /// True once after the sample count in use has changed.
+    bool takeSamplesChanged();
+
+private:
+    Renderer() = default;
+    struct Gpu;
+    void ensureTarget(int width, int height, int asked);
+    void drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t camera, int width, int height);
+    void drawUi(engine::Engine& engine, int width, int height);
+
+    std::unique_ptr<Gpu> gpu_;
+    int samples_ = -1;
+    bool samplesChanged_ = false;
+    int targetW_ = 0, targetH_ = 0, targetAsked_ = -1;
+    std::vector<int> supported_;
+};
+
+}  // namespace dusk::render
