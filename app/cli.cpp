@@ -134,8 +134,9 @@ void dispatch(Engine& engine, const InputCommand& c) {
         case InputKind::Look: engine.inputLook(c.vec.x, c.vec.y); break;
         case InputKind::AdClose: engine.inputAdClose(); break;
         case InputKind::AdAvailable: engine.inputAdAvailable(c.flag); break;
-        // The reader refuses these until their facilities exist.
-        case InputKind::Touch: break;
+        case InputKind::Touch:
+            engine.inputTouch(c.number, static_cast<PointerPhaseCode>(c.phase), c.vec.x, c.vec.y);
+            break;
     }
 }
 
@@ -201,6 +202,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         io.frameLimit = a.frames;
         io.capabilities.controller = true;
         io.capabilities.adverts = true;
+        io.capabilities.touch = true;
         InputScriptResult r = readInputScript(a.input, registry, io);
         if (!r.ok()) {
             err << r.error << '\n';

@@ -34,6 +34,8 @@ class Store;
 class TraceSink;
 class SceneLoaderService;
 class PlayerControls;
+/// Down, move, up (PlayerControls' PointerPhase, without its header here).
+using PointerPhaseCode = uint8_t;
 namespace physics {
 class World;
 struct SyncSpec;
@@ -114,6 +116,9 @@ public:
     /// `move X Z` and `look YAW PITCH`: the touch-controls substitute's stick and view.
     void inputMove(float x, float z);
     void inputLook(float yaw, float pitch);
+    /// `touch N down|move|up X Y`: finger N at (X, Y) in reference pixels of
+    /// a 1280x720 screen, bottom-left origin, scaled to the screen.
+    void inputTouch(int finger, PointerPhaseCode phase, float x, float y);
     PlayerControls& player() { return *player_; }
 
     // ---- The character body, for the first-person controller ------------------

@@ -516,6 +516,11 @@ void Engine::inputMouse(int button) {
 }
 void Engine::inputMove(float x, float z) { player_->move(x, z); }
 void Engine::inputLook(float yaw, float pitch) { player_->look(yaw, pitch); }
+void Engine::inputTouch(int finger, PointerPhaseCode phase, float x, float y) {
+    const float sx = static_cast<float>(options_.screenWidth) / 1280.0f;
+    const float sy = static_cast<float>(options_.screenHeight) / 720.0f;
+    player_->pointer(finger, static_cast<PointerPhase>(phase), x * sx, y * sy);
+}
 
 void Engine::inputAppPause(bool paused) {
     if (paused == paused_) return;

@@ -220,11 +220,25 @@ TEST(RigRun, JumpIsTakenOnlyStandingOnGroundAndLookKeepsTheFlight) {
     EXPECT_EQ(playerAt(once, 60).y, playerAt(turned, 60).y);
 }
 
-TEST(RigRun, TouchWaitsForTheWindowedPlayer) {
-    Level level;
-    RunResult r = level.content.run("Level", "@1 touch 0 down 10 10\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("not available yet"), std::string::npos) << r.err;
+TEST(RigRun, TouchDrivesTheHudAtAnyScreenSize) {
+    // A finger on a Button runs its bindings when it lifts over it; the
+    // script's points are reference pixels, scaled to the screen, so the
+    // same script hits the same button on a smaller screen.
+    SceneFixture fx;
+    fx.addScene("T", R"({ "format": 1, "name": "T", "objects": [
+      { "id": "menu", "components": [ { "script": "Menu" } ] },
+      { "id": "exit", "components": [ { "type": "Rect", "anchor": [0.5, 0.5], "size": [200, 80] },
+        { "type": "Button", "onClick": [ { "target": "menu", "script": "Menu", "action": "Exit" } ] } ] } ] })");
+    for (const char* screen : {"1280x720", "640x360"}) {
+        SCOPED_TRACE(screen);
+        RunResult r = fx.run("T", "@1 touch 0 down 600 350\n@2 touch 0 move 610 355\n@3 touch 0 up 610 355\n",
+                             {"--frames", "10", "--screen", screen});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.inOrder({R"({"f":3,"ev":"quit"})", R"({"f":3,"ev":"log","msg":"Exit"})"})) << r.dump();
+        // Off the button, nothing runs.
+        RunResult miss = fx.run("T", "@1 touch 0 down 100 100\n@2 touch 0 up 100 100\n", {"--frames", "5", "--screen", screen});
+        EXPECT_TRUE(miss.grep(R"("ev":"quit")").empty()) << miss.dump();
+    }
 }
 
 }  // namespace
