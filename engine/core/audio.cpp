@@ -7,6 +7,10 @@ namespace dusk::engine {
 
 namespace {
 
+uint16_t slotOf(const ObjectRec& o, const ComponentRec& c) {
+    return static_cast<uint16_t>(&c - o.comps.data());
+}
+
 void clipOrNull(EventLine& l, const std::string& clip) {
     if (clip.empty()) l.null("clip");
     else l.str("clip", clip);
@@ -28,6 +32,8 @@ void Engine::audioPlay(ComponentRec& c, uint32_t object) {
     }
     // A hidden or switched-off source sounds nothing.
     a->playing = objects_[object].activeInHierarchy && c.enabled;
+    if (keepAudioEvents_ && a->playing)
+        audioEvents_.push_back({AudioEvent::Kind::Play, object, slotOf(objects_[object], c), a->clip, a->volume, {}});
 }
 
 void Engine::audioStop(ComponentRec& c, uint32_t object) {
@@ -39,6 +45,8 @@ void Engine::audioStop(ComponentRec& c, uint32_t object) {
     l.number("volume", a->volume);
     emit(l);
     a->playing = false;
+    if (keepAudioEvents_)
+        audioEvents_.push_back({AudioEvent::Kind::Stop, object, slotOf(objects_[object], c), a->clip, a->volume, {}});
 }
 
 void Engine::audioOneShot(ComponentRec& c, uint32_t object, std::string_view clip, float volumeScale) {
@@ -48,7 +56,13 @@ void Engine::audioOneShot(ComponentRec& c, uint32_t object, std::string_view cli
     clipOrNull(l, std::string(clip));
     l.number("volume", volumeScale);
     emit(l);
-    if (clip.empty()) error(objects_[object].id + ": a one-shot with no clip");
+    if (clip.empty()) {
+        error(objects_[object].id + ": a one-shot with no clip");
+        return;
+    }
+    if (keepAudioEvents_ && objects_[object].activeInHierarchy && c.enabled)
+        audioEvents_.push_back(
+            {AudioEvent::Kind::OneShot, object, slotOf(objects_[object], c), std::string(clip), volumeScale, {}});
 }
 
 void Engine::audioSetVolume(ComponentRec& c, uint32_t object, float v) {
@@ -68,7 +82,11 @@ void Engine::audioAtPoint(std::string_view clip, Vec3 at, float volume) {
     clipOrNull(l, std::string(clip));
     l.number("volume", volume).vec("at", at);
     emit(l);
-    if (clip.empty()) error("a one-shot at a point with no clip");
+    if (clip.empty()) {
+        error("a one-shot at a point with no clip");
+        return;
+    }
+    if (keepAudioEvents_) audioEvents_.push_back({AudioEvent::Kind::AtPoint, 0, 0, std::string(clip), volume, at});
 }
 
 void Engine::audioAwake(const std::vector<uint32_t>& becameActive) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/ads/ads_model.h"  // [ads]
@@ -238,6 +239,18 @@ public:
     void audioOneShot(ComponentRec& c, uint32_t object, std::string_view clip, float volumeScale);
     void audioSetVolume(ComponentRec& c, uint32_t object, float v);
     void audioAtPoint(std::string_view clip, Vec3 at, float volume);
+    /// What the audio calls asked for since the last take, for the sound
+    /// output of the windowed player (kept only once asked for: `run` plays nothing).
+    struct AudioEvent {
+        enum class Kind : uint8_t { Play, Stop, OneShot, AtPoint } kind = Kind::Play;
+        uint32_t object = 0;  // the source's object (none for AtPoint)
+        uint16_t slot = 0;    // the source's component position
+        std::string clip;
+        float volume = 1;     // a one-shot's scale, or the volume at the point
+        Vec3 at;
+    };
+    void keepAudioEvents(bool on) { keepAudioEvents_ = on; }
+    std::vector<AudioEvent> takeAudioEvents() { return std::exchange(audioEvents_, {}); }
     /// Sources with playOnAwake start as their objects become active in the hierarchy.
     void audioAwake(const std::vector<uint32_t>& becameActive);
     void audioHidden(const std::vector<uint32_t>& becameInactive);
@@ -404,6 +417,8 @@ private:
     bool engineVisible_ = true, touchVisible_ = true;
     uint64_t rng_;
     std::unique_ptr<PlayerControls> player_;
+    bool keepAudioEvents_ = false;
+    std::vector<AudioEvent> audioEvents_;
 
     std::unique_ptr<physics::World> physics_;
     std::unique_ptr<physics::SyncSpec> physicsSpec_;  // reused between syncs

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/core/engine_fixture.h"
 #include "tests/support/harness.h"
 
 namespace dusk::test {
@@ -31,6 +32,32 @@ TEST(Audio, SourcesWriteEveryCallAndStartOnAwake) {
     // Hidden and shown again inside one action: `active` both ways, no `stop`.
     EXPECT_TRUE(r.inOrder({R"({"f":2,"ev":"active","obj":"box","value":false})",
                            R"({"f":2,"ev":"active","obj":"box","value":true})"}));
+}
+
+}  // namespace
+}  // namespace dusk::test
+
+
+namespace dusk::test {
+namespace {
+
+TEST(Audio, TheSoundOutputIsHandedWhatActuallySounds) {
+    EngineFixture fx;
+    fx.scenes.add("A", R"({ "format": 1, "name": "A", "clips": { "hum": "hum.wav" }, "objects": [
+      { "id": "a", "components": [ { "type": "AudioSource", "clip": "hum", "playOnAwake": true } ] },
+      { "id": "b", "active": false, "components": [ { "type": "AudioSource", "clip": "hum", "playOnAwake": true } ] },
+      { "id": "c", "components": [ { "type": "AudioSource", "clip": "hum", "playOnAwake": true, "enabled": false } ] } ] })");
+    fx.open("A");
+    // Nothing is kept until the player asks: run plays nothing.
+    EXPECT_TRUE(fx.engine->takeAudioEvents().empty());
+    fx.engine->keepAudioEvents(true);
+    fx.run(1, [&](int64_t) { fx.engine->setActive(fx.engine->findObject("b"), true); });
+    auto events = fx.engine->takeAudioEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, engine::Engine::AudioEvent::Kind::Play);
+    EXPECT_EQ(events[0].object, fx.engine->findObject("b"));
+    EXPECT_EQ(events[0].clip, "hum");
+    EXPECT_TRUE(fx.engine->takeAudioEvents().empty());
 }
 
 }  // namespace
