@@ -11,11 +11,13 @@
 #include <thread>
 
 #include "app/game_scripts.h"
+#include "engine/player/player_controls.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_index.h"
 #include "engine/script/registry.h"
 #include "engine/store/store.h"
+#include "engine/text/text_renderer.h"
 #include "engine/trace/trace.h"
 #include "engine/window/window.h"
 
@@ -99,6 +101,27 @@ private:
     mutable std::mutex mutex_;
     mutable std::vector<std::shared_ptr<const SceneDesc>> fresh_;
 };
+
+/// Window input as the engine takes it: pointers in reference pixels of the
+/// screen (the engine scales them), a locked mouse turning the view 0.1 degrees a pixel.
+void deliver(Engine& engine, const window::InputEvent& in) {
+    using Kind = window::InputEvent::Kind;
+    switch (in.kind) {
+        case Kind::Key: engine.inputKey(in.key); break;
+        case Kind::Keyboard: engine.inputKeyboard(in.key); break;
+        case Kind::MouseButton: engine.inputMouse(in.button); break;
+        case Kind::MouseMotion: engine.inputLook(in.dx * 0.1f, -in.dy * 0.1f); break;
+        case Kind::PointerDown:
+        case Kind::PointerMove:
+        case Kind::PointerUp: {
+            const auto phase = in.kind == Kind::PointerDown ? PointerPhase::Down
+                               : in.kind == Kind::PointerMove ? PointerPhase::Move
+                                                              : PointerPhase::Up;
+            engine.inputTouch(in.pointer, static_cast<PointerPhaseCode>(phase), in.x * 1280.0f, in.y * 720.0f);
+            break;
+        }
+    }
+}
 
 int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& err) {
     bool sceneGiven = false;
@@ -225,6 +248,13 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
 
+    text::TextOpenResult text = text::TextRenderer::open();
+    if (!text.renderer) {
+        err << "duskhouse play: " << text.error << '\n';
+        return 1;
+    }
+    renderer->setTextRenderer(text.renderer.get());
+
     render::SceneIndex scenes;
     auto startScene = std::make_shared<const SceneDesc>(std::move(*start.scene));
     scenes.add(startScene);
@@ -271,6 +301,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
             using Clock = std::chrono::steady_clock;
             auto previous = Clock::now();
             bool focused = true;
+            bool cursorLocked = false, cursorVisible = true;
             int vsyncFor = 0;  // the target frame rate the swap interval was set for
             bool open = true;
             while (open) {
@@ -300,7 +331,15 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                     engine.inputAppPause(false);
                     focused = true;
                 }
+                for (const window::InputEvent& in : ev.input) deliver(engine, in);
                 engine.finishFrame();
+                const bool locked = engine.cursorLock(false) == CursorLock::Locked;
+                const bool visible = engine.cursorVisible(false);
+                if (locked != cursorLocked || visible != cursorVisible) {
+                    win->setCursor(locked, visible);
+                    cursorLocked = locked;
+                    cursorVisible = visible;
+                }
                 drawFrame();
                 win->swap();
                 if (engine.quitRequested()) break;

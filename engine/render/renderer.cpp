@@ -2,250 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "engine/core/engine.h"
 #include "engine/core/ui_layout.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/scene_index.h"
+#include "engine/render/shaders.h"
+#include "engine/text/text_renderer.h"
 
 namespace dusk::render {
 
 using engine::ComponentRec;
 using engine::ComponentType;
 using engine::ObjectRec;
+using namespace shaders;
 
 namespace {
 
 constexpr int kMaxLights = 8;
-constexpr float kPi = 3.14159265358979f;
+// By quality level.
 constexpr float kDrawDistance[4] = {30, 60, 120, 250};
-
-// Shaders keep to the common ground of GLSL 3.30 and GLSL ES 3.00: only the
-// version line differs (the precision line is legal in both).
-constexpr const char* kVersion = "#version 330 core\n";
-
-constexpr const char* kMeshVs = R"(
-precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    gl_Position = uViewProj * w;
-}
-)";
-
-constexpr const char* kMeshFs = R"(
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform int uUnlit;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz; w: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[8];    // xyz: where it shines; w: cosine of half the cone
-uniform vec4 uLightColor[8];  // rgb x intensity; w: range
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-void main() {
-    vec3 base = uColor.rgb;
-    vec3 c;
-    if (uUnlit != 0) {
-        c = base + uEmissive;
-    } else {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCameraPos - vWorld);
-        c = uAmbient * base;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            vec3 l;
-            float att = 1.0;
-            if (uLightPos[i].w < 0.5) {
-                l = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                float x = clamp(dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-                att = (1.0 - x * x) * (1.0 - x * x);
-                if (uLightPos[i].w > 1.5) {
-                    float cosHalf = uLightDir[i].w;
-                    float cd = dot(-l, uLightDir[i].xyz);
-                    att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.15), cd);
-                }
-            }
-            float ndl = max(dot(n, l), 0.0);
-            vec3 h = normalize(l + v);
-            float spec = ndl > 0.0 ? 0.25 * pow(max(dot(n, h), 0.0), 32.0) : 0.0;
-            c += att * uLightColor[i].rgb * (base * ndl + vec3(spec));
-        }
-        c += uEmissive;
-    }
-    if (uFog != 0) {
-        float d = length(uCameraPos - vWorld);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
-    fragColor = vec4(c, uColor.a);
-}
-)";
-
-// A full-screen triangle from gl_VertexID, no vertex data.
-constexpr const char* kSkyVs = R"(
-precision highp float;
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFs = R"(
-precision highp float;
-in vec2 vNdc;
-out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCameraPos);
-    float t = clamp(dir.y * 0.5 + 0.5, 0.0, 1.0);
-    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
-}
-)";
-
-// A screen rectangle in pixels (origin bottom-left) from gl_VertexID, as a strip.
-constexpr const char* kUiVs = R"(
-precision highp float;
-uniform vec4 uRect;
-uniform vec2 uScreen;
-void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    vec2 px = uRect.xy + corner * uRect.zw;
-    gl_Position = vec4(px / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kUiFs = R"(
-precision highp float;
-out vec4 fragColor;
-uniform vec4 uColor;
-void main() { fragColor = uColor; }
-)";
-
-/// Column-major 4x4.
-struct Mat4 {
-    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    float& at(int row, int col) { return m[col * 4 + row]; }
-    float at(int row, int col) const { return m[col * 4 + row]; }
-};
-
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-    Mat4 r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += a.at(i, k) * b.at(k, j);
-            r.at(i, j) = s;
-        }
-    return r;
-}
-
-Mat4 inverse(const Mat4& a) {
-    // Gauss-Jordan on a copy; the matrices here are well conditioned.
-    double w[4][8];
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 8; ++j) w[i][j] = j < 4 ? a.at(i, j) : (j - 4 == i ? 1.0 : 0.0);
-    for (int c = 0; c < 4; ++c) {
-        int p = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::abs(w[r][c]) > std::abs(w[p][c])) p = r;
-        std::swap(w[c], w[p]);
-        const double d = w[c][c];
-        if (d == 0) return {};
-        for (double& x : w[c]) x /= d;
-        for (int r = 0; r < 4; ++r) {
-            if (r == c) continue;
-            const double f = w[r][c];
-            for (int j = 0; j < 8; ++j) w[r][j] -= f * w[c][j];
-        }
-    }
-    Mat4 r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r.at(i, j) = static_cast<float>(w[i][j + 4]);
-    return r;
-}
-
-/// World from object: translate x rotate x scale.
-Mat4 modelMatrix(Vec3 p, Quat q, Vec3 s) {
-    Mat4 r;
-    const Vec3 axes[3] = {q.rotate({1, 0, 0}) * s.x, q.rotate({0, 1, 0}) * s.y, q.rotate({0, 0, 1}) * s.z};
-    for (int c = 0; c < 3; ++c) {
-        r.at(0, c) = axes[c].x;
-        r.at(1, c) = axes[c].y;
-        r.at(2, c) = axes[c].z;
-    }
-    r.at(0, 3) = p.x;
-    r.at(1, 3) = p.y;
-    r.at(2, 3) = p.z;
-    return r;
-}
-
-/// Inverse transpose of the model's upper 3x3: R x S^-1 (a zero scale gives 0).
-std::array<float, 9> normalMatrix(Quat q, Vec3 s) {
-    auto inv = [](float v) { return v != 0 ? 1 / v : 0.0f; };
-    const Vec3 axes[3] = {q.rotate({1, 0, 0}) * inv(s.x), q.rotate({0, 1, 0}) * inv(s.y),
-                          q.rotate({0, 0, 1}) * inv(s.z)};
-    std::array<float, 9> n{};
-    for (int c = 0; c < 3; ++c) {
-        n[c * 3 + 0] = axes[c].x;
-        n[c * 3 + 1] = axes[c].y;
-        n[c * 3 + 2] = axes[c].z;
-    }
-    return n;
-}
-
-/// The camera's space is x right, y up, z forward; GL's looks down -z.
-Mat4 viewMatrix(Vec3 p, Quat q) {
-    Mat4 v;
-    const Vec3 axes[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
-    for (int r = 0; r < 3; ++r) {
-        const float sign = r == 2 ? -1.0f : 1.0f;
-        v.at(r, 0) = sign * axes[r].x;
-        v.at(r, 1) = sign * axes[r].y;
-        v.at(r, 2) = sign * axes[r].z;
-        v.at(r, 3) = -sign * dot(axes[r], p);
-    }
-    return v;
-}
-
-Mat4 perspective(float fovDeg, float aspect, float nearPlane, float farPlane) {
-    const float f = 1.0f / std::tan(fovDeg * 0.5f * kPi / 180.0f);
-    Mat4 m;
-    m.at(0, 0) = f / aspect;
-    m.at(1, 1) = f;
-    m.at(2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
-    m.at(2, 3) = 2 * farPlane * nearPlane / (nearPlane - farPlane);
-    m.at(3, 2) = -1;
-    m.at(3, 3) = 0;
-    return m;
-}
+constexpr float kRenderScale[4] = {0.5f, 0.75f, 1.0f, 1.0f};
+constexpr int kShadowMapSize[4] = {512, 1024, 2048, 4096};
 
 GLuint compile(GLenum kind, const char* body, std::string& error) {
     GLuint s = glCreateShader(kind);
@@ -299,6 +82,10 @@ const ComponentRec* enabledComponent(const ObjectRec& o, ComponentType type) {
 struct LightPick {
     float distance;
     float pos[4], dir[4], color[4];
+    engine::LightKind kind;
+    engine::ShadowKind shadows;  // after the global cap
+    float range, angle;
+    Vec3 position, direction;
 };
 
 }  // namespace
@@ -318,20 +105,49 @@ struct Renderer::Gpu {
         GLsizei count = 0;
     };
     std::array<Shape, 5> shapes;
-    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    // Multisampled target (when samples > 0), resolved by a blit into the
+    // scene texture; with no samples the scene is drawn into that texture.
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint sceneFbo = 0, sceneTex = 0, sceneDepth = 0;
+    GLuint postProgram = 0;
+    GLuint depthProgram = 0, shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0, shadowLayers = 0;
+    GLint depthModel = -1, depthViewProj = -1;
+    GLint uShadowMap = -1, uShadowLayer = -1, uShadowSoft = -1, uShadowMat = -1, uShadowTexel = -1;
+    GLint postScene = -1, postVignette = -1, postGrain = -1, postFrame = -1, postExposure = -1,
+          postContrast = -1, postSaturation = -1, postTint = -1;
 
     // Uniform locations.
     GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmissive = -1, uUnlit = -1,
           uAmbient = -1, uCameraPos = -1, uLightCount = -1, uLightPos = -1, uLightDir = -1,
           uLightColor = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
     GLint skyInv = -1, skyCamera = -1, skyTop = -1, skyBottom = -1;
-    GLint uiRect = -1, uiScreen = -1, uiColor = -1;
+    GLint uiRect = -1, uiScreen = -1, uiColor = -1, uiTextured = -1, uiTex = -1;
+    // A Text's bitmap, remade when what it shows changes.
+    struct TextEntry {
+        std::string text;
+        Color color;
+        float size = 0, scale = 0;
+        int boxW = 0, boxH = 0;
+        bool rich = false;
+        int align = 0, valign = 0;
+        GLuint tex = 0;
+        int w = 0, h = 0, offsetX = 0, offsetY = 0;
+    };
+    std::unordered_map<uint32_t, TextEntry> texts;
 
+    void dropMultisampled() {
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (msColor) glDeleteRenderbuffers(1, &msColor);
+        if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+        msFbo = msColor = msDepth = 0;
+    }
     void dropTarget() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (colorRb) glDeleteRenderbuffers(1, &colorRb);
-        if (depthRb) glDeleteRenderbuffers(1, &depthRb);
-        fbo = colorRb = depthRb = 0;
+        dropMultisampled();
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneTex) glDeleteTextures(1, &sceneTex);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneTex = sceneDepth = 0;
     }
 
     ~Gpu() {
@@ -345,6 +161,32 @@ struct Renderer::Gpu {
         glDeleteProgram(meshProgram);
         glDeleteProgram(skyProgram);
         glDeleteProgram(uiProgram);
+        glDeleteProgram(postProgram);
+        glDeleteProgram(depthProgram);
+        for (auto& [o, t] : texts) glDeleteTextures(1, &t.tex);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+    }
+
+    /// A depth array of `layers` maps of size x size (at least one layer, so
+    /// the sampler always has a texture).
+    void ensureShadowMaps(int size, int layers) {
+        layers = std::max(layers, 1);
+        if (shadowTex && size == shadowSize && layers == shadowLayers) return;
+        if (!shadowTex) glGenTextures(1, &shadowTex);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Nearest: "hard" is exactly one comparison; soft filters in the shader.
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadowSize = size;
+        shadowLayers = layers;
     }
 };
 
@@ -358,6 +200,10 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     if (!g.skyProgram) return nullptr;
     g.uiProgram = program(kUiVs, kUiFs, error);
     if (!g.uiProgram) return nullptr;
+    g.postProgram = program(kSkyVs, kPostFs, error);
+    if (!g.postProgram) return nullptr;
+    g.depthProgram = program(kDepthVs, kDepthFs, error);
+    if (!g.depthProgram) return nullptr;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     g.uModel = loc(g.meshProgram, "uModel");
@@ -382,6 +228,23 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     g.uiRect = loc(g.uiProgram, "uRect");
     g.uiScreen = loc(g.uiProgram, "uScreen");
     g.uiColor = loc(g.uiProgram, "uColor");
+    g.uiTextured = loc(g.uiProgram, "uTextured");
+    g.uiTex = loc(g.uiProgram, "uTex");
+    g.depthModel = loc(g.depthProgram, "uModel");
+    g.depthViewProj = loc(g.depthProgram, "uLightViewProj");
+    g.uShadowMap = loc(g.meshProgram, "uShadowMap");
+    g.uShadowLayer = loc(g.meshProgram, "uShadowLayer");
+    g.uShadowSoft = loc(g.meshProgram, "uShadowSoft");
+    g.uShadowMat = loc(g.meshProgram, "uShadowMat");
+    g.uShadowTexel = loc(g.meshProgram, "uShadowTexel");
+    g.postScene = loc(g.postProgram, "uScene");
+    g.postVignette = loc(g.postProgram, "uVignette");
+    g.postGrain = loc(g.postProgram, "uGrain");
+    g.postFrame = loc(g.postProgram, "uFrame");
+    g.postExposure = loc(g.postProgram, "uExposure");
+    g.postContrast = loc(g.postProgram, "uContrast");
+    g.postSaturation = loc(g.postProgram, "uSaturation");
+    g.postTint = loc(g.postProgram, "uTint");
 
     glGenVertexArrays(1, &g.emptyVao);
     for (size_t i = 0; i < g.shapes.size(); ++i) {
@@ -430,31 +293,48 @@ bool Renderer::takeSamplesChanged() {
 
 void Renderer::ensureTarget(int width, int height, int asked) {
     if (width == targetW_ && height == targetH_ && asked == targetAsked_) return;
-    const int samples = fitSamples(asked, supported_);
-    if (samples != samples_) samplesChanged_ = true;
-    samples_ = samples;
+    Gpu& g = *gpu_;
+    g.dropTarget();
     targetW_ = width;
     targetH_ = height;
     targetAsked_ = asked;
-    Gpu& g = *gpu_;
-    g.dropTarget();
-    if (samples == 0) return;  // drawn straight into the window's framebuffer
-    glGenFramebuffers(1, &g.fbo);
-    glGenRenderbuffers(1, &g.colorRb);
-    glGenRenderbuffers(1, &g.depthRb);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.colorRb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.depthRb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depthRb);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Not every format pairs with every count: draw without rather than fail.
-        g.dropTarget();
-        if (samples_ != 0) samplesChanged_ = true;
-        samples_ = 0;
+
+    glGenFramebuffers(1, &g.sceneFbo);
+    glGenTextures(1, &g.sceneTex);
+    glGenRenderbuffers(1, &g.sceneDepth);
+    glBindTexture(GL_TEXTURE_2D, g.sceneTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear, so a reduced render scale is smoothed on its way up to the window.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.sceneTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.sceneDepth);
+
+    int samples = fitSamples(asked, supported_);
+    if (samples > 0) {
+        glGenFramebuffers(1, &g.msFbo);
+        glGenRenderbuffers(1, &g.msColor);
+        glGenRenderbuffers(1, &g.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Not every format pairs with every count: draw without rather than fail.
+            g.dropMultisampled();
+            samples = 0;
+        }
     }
+    if (samples != samples_) samplesChanged_ = true;
+    samples_ = samples;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -470,25 +350,60 @@ void Renderer::draw(engine::Engine& engine, SceneIndex& scenes, int width, int h
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
-        ensureTarget(width, height, engine.antiAliasing());
-        if (gpu_->fbo) glBindFramebuffer(GL_FRAMEBUFFER, gpu_->fbo);
-        drawScene(engine, scenes, camera, width, height);
-        if (gpu_->fbo) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The render scale applies to the 3D scene only.
+        const float scale = kRenderScale[std::clamp(engine.quality(), 0, 3)];
+        const int sw = std::max(1, static_cast<int>(std::lround(width * scale)));
+        const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
+        ensureTarget(sw, sh, engine.antiAliasing());
+        Gpu& g = *gpu_;
+        glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo ? g.msFbo : g.sceneFbo);
+        drawScene(engine, scenes, camera, sw, sh);
+        if (g.msFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.sceneFbo);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+
+        const ComponentRec* camComp = enabledComponent(*engine.object(camera), ComponentType::Camera);
+        engine::CameraPostDesc post;  // neutral unless the camera has effects
+        post.tint = Color{1, 1, 1, 1};
+        if (camComp->desc) {
+            const auto& cd = std::get<engine::CameraDesc>(camComp->desc->settings);
+            if (cd.hasPost) post = cd.post;
+        }
+        glUseProgram(g.postProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.sceneTex);
+        glUniform1i(g.postScene, 0);
+        glUniform1f(g.postVignette, post.vignette);
+        glUniform1f(g.postGrain, post.grain);
+        // The grain's pattern follows the frame number, so a replay draws the same.
+        glUniform1f(g.postFrame, static_cast<float>(engine.frame() % 1024));
+        glUniform1f(g.postExposure, post.exposure);
+        glUniform1f(g.postContrast, post.contrast);
+        glUniform1f(g.postSaturation, post.saturation);
+        glUniform3f(g.postTint, post.tint.r, post.tint.g, post.tint.b);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
     }
     drawUi(engine, width, height);
 }
 
 void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t camera, int width, int height) {
     Gpu& g = *gpu_;
+    GLint target = 0;  // the framebuffer the scene goes into; the shadow pass binds its own
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+
     const ObjectRec* camRec = engine.object(camera);
     const ComponentRec* camComp = enabledComponent(*camRec, ComponentType::Camera);
     engine::CameraDesc cam;
@@ -504,6 +419,125 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
     const Mat4 viewProj = perspective(cam.fov, static_cast<float>(width) / static_cast<float>(height), nearPlane,
                                       farPlane) *
                           viewMatrix(camPos, camRot);
+
+    // What to draw: the meshes with their materials, and the lights.
+    struct Item {
+        Mat4 model;
+        std::array<float, 9> normal;
+        const engine::MaterialDesc* mat;
+        size_t shape;
+    };
+    static const engine::MaterialDesc plain;
+    std::vector<Item> items;
+    std::vector<LightPick> lights;
+    const engine::ShadowKind cap = engine.shadows() == ShadowQuality::None   ? engine::ShadowKind::None
+                                   : engine.shadows() == ShadowQuality::Hard ? engine::ShadowKind::Hard
+                                                                             : engine::ShadowKind::Soft;
+    for (uint32_t o : engine.sceneOrder()) {
+        const ObjectRec* rec = engine.object(o);
+        if (!rec || !rec->alive || !rec->activeInHierarchy) continue;
+        for (const ComponentRec& c : rec->comps) {
+            if (!c.enabled || !c.desc) continue;
+            if (c.type == ComponentType::Mesh) {
+                const auto& md = std::get<engine::MeshDesc>(c.desc->settings);
+                const engine::MaterialDesc* mat = &plain;
+                if (const engine::SceneDesc* owner = scenes.sceneOf(c.desc)) {
+                    auto it = owner->materials.find(md.material);
+                    if (it != owner->materials.end()) mat = &it->second;
+                }
+                const Vec3 p = engine.worldPosition(o), sc = engine.worldScale(o);
+                const Quat r = engine.worldRotation(o);
+                items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape)});
+            }
+            if (c.type != ComponentType::Light) continue;
+            const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
+            float intensity = ld.intensity;
+            if (auto* st = std::get_if<engine::LightState>(&c.state)) intensity = st->intensity;
+            const Vec3 p = engine.worldPosition(o);
+            const Vec3 d = engine.worldRotation(o).rotate({0, 0, 1}).normalized();
+            LightPick l{};
+            l.kind = ld.kind;
+            l.distance = ld.kind == engine::LightKind::Directional ? 0 : distance(p, camPos);
+            const float kind = ld.kind == engine::LightKind::Directional ? 0.0f
+                               : ld.kind == engine::LightKind::Point     ? 1.0f
+                                                                         : 2.0f;
+            l.pos[0] = p.x, l.pos[1] = p.y, l.pos[2] = p.z, l.pos[3] = kind;
+            l.dir[0] = d.x, l.dir[1] = d.y, l.dir[2] = d.z;
+            l.dir[3] = std::cos(ld.angle * 0.5f * kPi / 180.0f);
+            l.color[0] = ld.color.r * intensity, l.color[1] = ld.color.g * intensity;
+            l.color[2] = ld.color.b * intensity, l.color[3] = ld.range;
+            // Point lights cast none; the global setting caps the rest.
+            l.shadows = ld.kind == engine::LightKind::Point ? engine::ShadowKind::None : std::min(ld.shadows, cap);
+            l.range = ld.range;
+            l.angle = ld.angle;
+            l.position = p;
+            l.direction = d;
+            lights.push_back(l);
+        }
+    }
+    // The nearest to the camera (directional ones count as nearest).
+    std::stable_sort(lights.begin(), lights.end(),
+                     [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
+    if (lights.size() > kMaxLights) lights.resize(kMaxLights);
+    float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
+    for (size_t i = 0; i < lights.size(); ++i)
+        for (int k = 0; k < 4; ++k) {
+            pos[i * 4 + k] = lights[i].pos[k];
+            dir[i * 4 + k] = lights[i].dir[k];
+            col[i * 4 + k] = lights[i].color[k];
+        }
+
+    // Shadow maps: one layer per casting light, drawn from the light.
+    GLint layerOf[kMaxLights], softOf[kMaxLights];
+    float shadowMats[kMaxLights * 16] = {};
+    int casters = 0;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        layerOf[i] = -1;
+        softOf[i] = lights[i].shadows == engine::ShadowKind::Soft ? 1 : 0;
+        if (lights[i].shadows != engine::ShadowKind::None) layerOf[i] = casters++;
+    }
+    for (size_t i = lights.size(); i < kMaxLights; ++i) layerOf[i] = -1, softOf[i] = 0;
+    const int mapSize = kShadowMapSize[q];
+    g.ensureShadowMaps(mapSize, casters);
+    if (casters > 0) {
+        glUseProgram(g.depthProgram);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glViewport(0, 0, mapSize, mapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        const Vec3 camForward = camRot.rotate({0, 0, 1});
+        for (size_t i = 0; i < lights.size(); ++i) {
+            if (layerOf[i] < 0) continue;
+            const LightPick& l = lights[i];
+            Mat4 lightViewProj;
+            if (l.kind == engine::LightKind::Directional) {
+                // A box around the nearer part of the view, deep enough for
+                // casters behind the camera.
+                const float r = std::min(farPlane, 40.0f) * 0.5f;
+                const Vec3 centre = camPos + camForward * r;
+                lightViewProj = orthographic(r, r, 0.05f, 4 * r + 100) * lookAlong(centre - l.direction * (2 * r + 50), l.direction);
+            } else {
+                lightViewProj = perspective(std::clamp(l.angle, 1.0f, 179.0f), 1.0f, 0.05f, std::max(l.range, 0.1f)) *
+                                lookAlong(l.position, l.direction);
+            }
+            std::copy(lightViewProj.m, lightViewProj.m + 16, shadowMats + i * 16);
+            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, g.shadowTex, 0, layerOf[i]);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, lightViewProj.m);
+            for (const Item& it : items) {
+                glUniformMatrix4fv(g.depthModel, 1, GL_FALSE, it.model.m);
+                glBindVertexArray(g.shapes[it.shape].vao);
+                glDrawElements(GL_TRIANGLES, g.shapes[it.shape].count, GL_UNSIGNED_INT, nullptr);
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
 
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
@@ -527,45 +561,6 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
         }
     }
 
-    // Lights: the nearest to the camera (directional ones count as nearest).
-    std::vector<LightPick> lights;
-    std::vector<uint32_t> meshes;
-    for (uint32_t o : engine.sceneOrder()) {
-        const ObjectRec* rec = engine.object(o);
-        if (!rec || !rec->alive || !rec->activeInHierarchy) continue;
-        for (const ComponentRec& c : rec->comps) {
-            if (!c.enabled) continue;
-            if (c.type == ComponentType::Mesh) meshes.push_back(o);
-            if (c.type != ComponentType::Light || !c.desc) continue;
-            const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
-            float intensity = ld.intensity;
-            if (auto* st = std::get_if<engine::LightState>(&c.state)) intensity = st->intensity;
-            const Vec3 p = engine.worldPosition(o);
-            const Vec3 d = engine.worldRotation(o).rotate({0, 0, 1}).normalized();
-            LightPick l{};
-            l.distance = ld.kind == engine::LightKind::Directional ? 0 : distance(p, camPos);
-            const float kind = ld.kind == engine::LightKind::Directional ? 0.0f
-                               : ld.kind == engine::LightKind::Point     ? 1.0f
-                                                                         : 2.0f;
-            l.pos[0] = p.x, l.pos[1] = p.y, l.pos[2] = p.z, l.pos[3] = kind;
-            l.dir[0] = d.x, l.dir[1] = d.y, l.dir[2] = d.z;
-            l.dir[3] = std::cos(ld.angle * 0.5f * kPi / 180.0f);
-            l.color[0] = ld.color.r * intensity, l.color[1] = ld.color.g * intensity;
-            l.color[2] = ld.color.b * intensity, l.color[3] = ld.range;
-            lights.push_back(l);
-        }
-    }
-    std::stable_sort(lights.begin(), lights.end(),
-                     [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
-    if (lights.size() > kMaxLights) lights.resize(kMaxLights);
-    float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
-    for (size_t i = 0; i < lights.size(); ++i)
-        for (int k = 0; k < 4; ++k) {
-            pos[i * 4 + k] = lights[i].pos[k];
-            dir[i * 4 + k] = lights[i].dir[k];
-            col[i * 4 + k] = lights[i].color[k];
-        }
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(g.meshProgram);
@@ -577,6 +572,13 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
     glUniform4fv(g.uLightPos, kMaxLights, pos);
     glUniform4fv(g.uLightDir, kMaxLights, dir);
     glUniform4fv(g.uLightColor, kMaxLights, col);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, g.shadowTex);
+    glUniform1i(g.uShadowMap, 1);
+    glUniform1iv(g.uShadowLayer, kMaxLights, layerOf);
+    glUniform1iv(g.uShadowSoft, kMaxLights, softOf);
+    glUniformMatrix4fv(g.uShadowMat, kMaxLights, GL_FALSE, shadowMats);
+    glUniform1f(g.uShadowTexel, 1.0f / static_cast<float>(mapSize));
     const bool fog = scene && scene->settings.hasFog;
     glUniform1i(g.uFog, fog ? 1 : 0);
     if (fog) {
@@ -584,33 +586,17 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
         glUniform3f(g.uFogColor, f.color.r, f.color.g, f.color.b);
         glUniform2f(g.uFogRange, f.start, f.end);
     }
-
-    const engine::MaterialDesc plain;
-    for (uint32_t o : meshes) {
-        const ObjectRec* rec = engine.object(o);
-        const ComponentRec* mc = enabledComponent(*rec, ComponentType::Mesh);
-        if (!mc || !mc->desc) continue;
-        const auto& md = std::get<engine::MeshDesc>(mc->desc->settings);
-        const engine::SceneDesc* owner = scenes.sceneOf(mc->desc);
-        const engine::MaterialDesc* mat = &plain;
-        if (owner) {
-            auto it = owner->materials.find(md.material);
-            if (it != owner->materials.end()) mat = &it->second;
-        }
-        const Vec3 p = engine.worldPosition(o), s = engine.worldScale(o);
-        const Quat r = engine.worldRotation(o);
-        const Mat4 model = modelMatrix(p, r, s);
-        const std::array<float, 9> nm = normalMatrix(r, s);
-        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, model.m);
-        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, nm.data());
-        glUniform4f(g.uColor, mat->color.r, mat->color.g, mat->color.b, mat->color.a);
-        glUniform3f(g.uEmissive, mat->emissive.r, mat->emissive.g, mat->emissive.b);
-        glUniform1i(g.uUnlit, mat->unlit ? 1 : 0);
-        const Gpu::Shape& shape = g.shapes[static_cast<size_t>(md.shape)];
-        glBindVertexArray(shape.vao);
-        glDrawElements(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr);
+    for (const Item& it : items) {
+        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, it.model.m);
+        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, it.normal.data());
+        glUniform4f(g.uColor, it.mat->color.r, it.mat->color.g, it.mat->color.b, it.mat->color.a);
+        glUniform3f(g.uEmissive, it.mat->emissive.r, it.mat->emissive.g, it.mat->emissive.b);
+        glUniform1i(g.uUnlit, it.mat->unlit ? 1 : 0);
+        glBindVertexArray(g.shapes[it.shape].vao);
+        glDrawElements(GL_TRIANGLES, g.shapes[it.shape].count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -622,21 +608,100 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(g.uiProgram);
     glUniform2f(g.uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(g.uiTex, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(g.emptyVao);
+    const float scale = std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
+    std::unordered_set<uint32_t> shown;
     for (uint32_t o : engine::drawOrder(engine)) {
         const ObjectRec* rec = engine.object(o);
         if (!rec) continue;
+        std::optional<engine::ScreenRect> r;
         const ComponentRec* c = enabledComponent(*rec, ComponentType::Panel);
         if (!c) c = enabledComponent(*rec, ComponentType::Image);
-        if (!c) continue;
-        const auto* st = std::get_if<engine::ImageState>(&c->state);
-        const Color color = st ? st->color : Color{};
-        if (color.a <= 0) continue;
-        std::optional<engine::ScreenRect> r = engine::layoutRect(engine, o, width, height);
-        if (!r || r->w <= 0 || r->h <= 0) continue;
-        glUniform4f(g.uiRect, r->x, r->y, r->w, r->h);
-        glUniform4f(g.uiColor, color.r, color.g, color.b, color.a);
+        const auto* st = c ? std::get_if<engine::ImageState>(&c->state) : nullptr;
+        if (c && (!st || st->color.a > 0)) {
+            const Color color = st ? st->color : Color{};
+            r = engine::layoutRect(engine, o, width, height);
+            if (r && r->w > 0 && r->h > 0) {
+                glUniform1i(g.uiTextured, 0);
+                glUniform4f(g.uiRect, r->x, r->y, r->w, r->h);
+                glUniform4f(g.uiColor, color.r, color.g, color.b, color.a);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            }
+        }
+        // A Text over its object's Panel or Image, aligned in the Rect, not clipped to it.
+        const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
+        const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
+        if (!ts || ts->text.empty()) continue;
+        if (!r) r = engine::layoutRect(engine, o, width, height);
+        if (!r) continue;
+        engine::TextDesc td;
+        if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);
+        Gpu::TextEntry& e = g.texts[o];
+        shown.insert(o);
+        // Whole pixels keep the glyphs as drawn.
+        const float left = std::round(r->x), top = std::round(r->y + r->h);
+        const int boxW = static_cast<int>(std::lround(r->w)), boxH = static_cast<int>(std::lround(r->h));
+        const int align = static_cast<int>(td.align), valign = static_cast<int>(td.valign);
+        if (!e.tex || e.text != ts->text || e.color != ts->color || e.size != ts->size || e.rich != ts->rich ||
+            e.scale != scale || e.boxW != boxW || e.boxH != boxH || e.align != align || e.valign != valign) {
+            text::TextStyle style;
+            style.size = ts->size;
+            style.scale = scale;
+            style.color = ts->color;
+            style.rich = ts->rich;
+            style.align = td.align == engine::TextAlign::Left    ? text::HAlign::Left
+                          : td.align == engine::TextAlign::Right ? text::HAlign::Right
+                                                                 : text::HAlign::Center;
+            style.valign = td.valign == engine::TextVAlign::Top      ? text::VAlign::Top
+                           : td.valign == engine::TextVAlign::Bottom ? text::VAlign::Bottom
+                                                                     : text::VAlign::Middle;
+            const text::Bitmap bmp = text_->layout(ts->text, style, static_cast<float>(boxW), static_cast<float>(boxH));
+            if (!e.tex) glGenTextures(1, &e.tex);
+            glBindTexture(GL_TEXTURE_2D, e.tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            const bool empty = bmp.width <= 0 || bmp.height <= 0 || bmp.rgba.empty();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : bmp.width, empty ? 1 : bmp.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, empty ? nullptr : bmp.rgba.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            e.text = ts->text;
+            e.color = ts->color;
+            e.size = ts->size;
+            e.rich = ts->rich;
+            e.scale = scale;
+            e.boxW = boxW;
+            e.boxH = boxH;
+            e.align = align;
+            e.valign = valign;
+            e.w = empty ? 0 : bmp.width;
+            e.h = empty ? 0 : bmp.height;
+            e.offsetX = bmp.offsetX;
+            e.offsetY = bmp.offsetY;
+        }
+        if (e.w <= 0 || e.h <= 0) continue;
+        // The bitmap's top-left sits at the box's top-left plus its offset
+        // (image rows run down, the screen's y up).
+        const float bw = static_cast<float>(e.w), bh = static_cast<float>(e.h);
+        const float x = left + static_cast<float>(e.offsetX);
+        const float y = top - static_cast<float>(e.offsetY) - bh;
+        glBindTexture(GL_TEXTURE_2D, e.tex);
+        glUniform1i(g.uiTextured, 1);
+        glUniform4f(g.uiRect, x, y, bw, bh);
+        glUniform4f(g.uiColor, 1, 1, 1, 1);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    // Bitmaps of texts no longer shown are let go.
+    for (auto it = g.texts.begin(); it != g.texts.end();) {
+        if (shown.count(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.tex);
+        it = g.texts.erase(it);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

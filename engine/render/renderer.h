@@ -16,6 +16,10 @@ namespace dusk::engine {
 class Engine;
 }
 
+namespace dusk::text {
+class TextRenderer;
+}
+
 namespace dusk::render {
 
 class SceneIndex;
@@ -37,6 +41,8 @@ public:
     void draw(engine::Engine& engine, SceneIndex& scenes, int width, int height);
     /// The window's framebuffer as RGBA8, rows top to bottom.
     std::vector<uint8_t> readPixels(int width, int height) const;
+    /// Where Text components get their bitmaps; without one, texts are not drawn.
+    void setTextRenderer(text::TextRenderer* text) { text_ = text; }
     /// Samples the scene is drawn with now (0: none).
     int samples() const { return samples_; }
     /// True once after the sample count in use has changed.
@@ -50,6 +56,7 @@ private:
     void drawUi(engine::Engine& engine, int width, int height);
 
     std::unique_ptr<Gpu> gpu_;
+    text::TextRenderer* text_ = nullptr;
     int samples_ = -1;
     bool samplesChanged_ = false;
     int targetW_ = 0, targetH_ = 0, targetAsked_ = -1;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace dusk::window {
@@ -18,6 +20,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, bool allowOff
     // With no display server a scripted screenshot still renders, through
     // SDL's EGL-backed offscreen driver.
     if (!displayAvailable() && allowOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches arrive as touches only; the mouse is pointer 0 on its own.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
@@ -88,23 +93,132 @@ int Window::height() const {
     return h;
 }
 
+namespace {
+
+/// The virtual key a keyboard key stands for, or "".
+const char* virtualKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_e: return "E";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_SPACE: return "Space";
+        case SDLK_LSHIFT: return "LeftShift";
+        default: return "";
+    }
+}
+
+}  // namespace
+
 WindowEvents Window::poll() {
     WindowEvents out;
+    auto* win = static_cast<SDL_Window*>(window_);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(win, &ww, &wh);
+    ww = std::max(ww, 1);
+    wh = std::max(wh, 1);
+    auto pointer = [&](InputEvent::Kind kind, int id, float x, float y) {
+        InputEvent e;
+        e.kind = kind;
+        e.pointer = id;
+        e.x = x;
+        e.y = 1.0f - y;
+        out.input.push_back(e);
+    };
+    const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) out.closeRequested = true;
-        if (e.type != SDL_WINDOWEVENT) continue;
-        switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: out.closeRequested = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: out.focusLost = true; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.focusGained = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED: out.minimised = true; minimised_ = true; break;
-            case SDL_WINDOWEVENT_RESTORED: out.restored = true; minimised_ = false; break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
+        switch (e.type) {
+            case SDL_QUIT: out.closeRequested = true; break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                if (const char* v = virtualKey(e.key.keysym.sym); *v) {
+                    InputEvent k;
+                    k.kind = InputEvent::Kind::Key;
+                    k.key = v;
+                    out.input.push_back(k);
+                }
+                std::string name = SDL_GetKeyName(e.key.keysym.sym);
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (!name.empty()) {
+                    InputEvent k;
+                    k.kind = InputEvent::Kind::Keyboard;
+                    k.key = name;
+                    out.input.push_back(k);
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
+                if (button == 0 && !relative) {
+                    // The free mouse is a finger: it presses and lifts like one.
+                    if (down == mouseHeld_) break;
+                    mouseHeld_ = down;
+                    pointer(down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp, 0,
+                            static_cast<float>(e.button.x) / ww, static_cast<float>(e.button.y) / wh);
+                } else if (button >= 0 && down) {
+                    InputEvent b;
+                    b.kind = InputEvent::Kind::MouseButton;
+                    b.button = button;
+                    out.input.push_back(b);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (relative) {
+                    InputEvent m;
+                    m.kind = InputEvent::Kind::MouseMotion;
+                    m.dx = static_cast<float>(e.motion.xrel);
+                    m.dy = static_cast<float>(e.motion.yrel);
+                    out.input.push_back(m);
+                } else if (mouseHeld_) {
+                    pointer(InputEvent::Kind::PointerMove, 0, static_cast<float>(e.motion.x) / ww,
+                            static_cast<float>(e.motion.y) / wh);
+                }
+                break;
+            case SDL_FINGERDOWN: {
+                int id = 1;
+                while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+                fingers_.emplace_back(static_cast<long long>(e.tfinger.fingerId), id);
+                pointer(InputEvent::Kind::PointerDown, id, e.tfinger.x, e.tfinger.y);
+                break;
+            }
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) {
+                    return f.first == static_cast<long long>(e.tfinger.fingerId);
+                });
+                if (it == fingers_.end()) break;
+                const bool up = e.type == SDL_FINGERUP;
+                pointer(up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove, it->second, e.tfinger.x,
+                        e.tfinger.y);
+                if (up) fingers_.erase(it);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: out.closeRequested = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: out.focusLost = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.focusGained = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: out.minimised = true; minimised_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED: out.restored = true; minimised_ = false; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
+                    default: break;
+                }
+                break;
             default: break;
         }
     }
     return out;
+}
+
+void Window::setCursor(bool locked, bool visible) {
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(visible && !locked ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void Window::waitEvent() { SDL_WaitEvent(nullptr); }

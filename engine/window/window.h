@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dusk::window {
 
@@ -17,6 +18,27 @@ struct WindowOptions {
     std::string title = "Duskhouse";
 };
 
+/// One piece of player input. Positions are fractions of the window, from
+/// its bottom-left corner; the mouse is pointer 0 and fingers take the lowest
+/// free number from 1 on.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Key,           // `key` went down: "E", "Escape", "Space", "LeftShift" (virtual keys)
+        Keyboard,      // `key` went down, by its lower-case name ("f", "escape")
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        MouseButton,   // `button` (0 left, 1 right, 2 middle) went down
+        MouseMotion,   // relative motion in pixels (dx right, dy down), for a locked cursor
+    };
+    Kind kind = Kind::Key;
+    std::string key;
+    int pointer = 0;
+    int button = 0;
+    float x = 0, y = 0;
+    float dx = 0, dy = 0;
+};
+
 /// What happened to the window since the last poll.
 struct WindowEvents {
     bool closeRequested = false;
@@ -25,6 +47,7 @@ struct WindowEvents {
     bool minimised = false;
     bool restored = false;
     bool resized = false;
+    std::vector<InputEvent> input;  // in arrival order
 };
 
 class Window {
@@ -51,12 +74,16 @@ public:
     void waitEvent();
     /// Sets the swap interval: true for vsync where offered.
     bool setVsync(bool on);
+    /// A locked cursor reports relative motion and hides the OS cursor.
+    void setCursor(bool locked, bool visible);
 
 private:
     Window() = default;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool minimised_ = false;
+    bool mouseHeld_ = false;
+    std::vector<std::pair<long long, int>> fingers_;  // SDL finger id -> pointer number
     bool ownsVideo_ = false;
 };
 

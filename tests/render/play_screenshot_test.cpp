@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,14 +54,19 @@ protected:
 
     /// Plays the scene for `frames` frames at 160x120 and reads the screenshot;
     /// skips the test when this machine has no GL 3.3 context to give.
-    bool shoot(const std::string& sceneJson, Image& out, std::vector<std::string> extra = {}, int frames = 2) {
+    bool shoot(const std::string& sceneJson, Image& out, int width = 160, int height = 120,
+               const std::string& inputScript = "", int frames = 2) {
         const fs::path scene = dir_ / "scenes" / "Shot.json";
         std::ofstream(scene) << sceneJson;
         const fs::path png = dir_ / "shot.png";
-        std::vector<std::string> args = {"play", scene.string(), "--window", "160x120",
-                                         "--frames", std::to_string(frames), "--screenshot", png.string(),
-                                         "--store", ":memory:"};
-        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<std::string> args = {"play", scene.string(), "--window",
+                                         std::to_string(width) + "x" + std::to_string(height), "--frames",
+                                         std::to_string(frames), "--screenshot", png.string(), "--store", ":memory:"};
+        if (!inputScript.empty()) {
+            const fs::path input = dir_ / "input.txt";
+            std::ofstream(input) << inputScript;
+            args.insert(args.end(), {"--input", input.string()});
+        }
         std::ostringstream err;
         const int status = dusk::app::runCommandLine(args, err);
         stderr_ = err.str();
@@ -72,8 +78,13 @@ protected:
         }
         EXPECT_EQ(status, 0) << stderr_;
         std::string error;
-        EXPECT_TRUE(dusk::render::readPng(png.string(), out.width, out.height, out.rgba, error)) << error;
-        return status == 0 && out.width == 160 && out.height == 120;
+        if (status != 0 || !dusk::render::readPng(png.string(), out.width, out.height, out.rgba, error)) {
+            ADD_FAILURE() << "no screenshot: " << error;
+            return false;
+        }
+        EXPECT_EQ(out.width, width);
+        EXPECT_EQ(out.height, height);
+        return out.width == width && out.height == height;
     }
 
     fs::path dir_;
@@ -255,6 +266,257 @@ TEST(PlayArguments, InteractiveWithoutADisplayExits1) {
     for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.str().find("no display: use --screenshot"), std::string::npos) << err.str();
+}
+
+TEST_F(PlayScreenshot, CameraEffects) {
+    // The sky (0.2, 0.4, 0.8) seen through each effect at the top centre.
+    struct Case {
+        const char* post;
+        float r, g, b;
+    };
+    const float luma = 0.2126f * 0.2f + 0.7152f * 0.4f + 0.0722f * 0.8f;
+    const Case cases[] = {
+        {R"("tint": [0.5, 1, 0.25, 1])", 0.1f, 0.4f, 0.2f},
+        {R"("exposure": 1)", 0.4f, 0.8f, 1.0f},
+        {R"("contrast": 0)", 0.5f, 0.5f, 0.5f},
+        {R"("saturation": 0)", luma, luma, luma},
+        // In order, with no clipping between the steps: 0.8 x 2 x 0.5.
+        {R"("exposure": 1, "tint": [0.5, 0.5, 0.5, 1])", 0.2f, 0.4f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.post);
+        std::string scene = kScene;
+        const std::string cam = R"({ "type": "Camera", "fov": 60 })";
+        scene.replace(scene.find(cam), cam.size(),
+                      std::string(R"({ "type": "Camera", "fov": 60, "post": {)") + c.post + "} }");
+        Image img;
+        if (!shoot(scene, img)) {
+            if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+            return;
+        }
+        EXPECT_TRUE(near(img.at(80, 2), c.r, c.g, c.b, 5));
+        EXPECT_TRUE(near(img.at(5, 115), 1, 0, 0)) << "the UI is drawn after the effects";
+    }
+    // A full vignette darkens the corners, not the centre of the top edge.
+    std::string scene = kScene;
+    const std::string cam = R"({ "type": "Camera", "fov": 60 })";
+    scene.replace(scene.find(cam), cam.size(), R"({ "type": "Camera", "post": { "vignette": 1 } })");
+    Image img;
+    if (!shoot(scene, img)) return;
+    EXPECT_LT(img.at(159, 0)[2] + 40, img.at(159, 60)[2]);
+    EXPECT_TRUE(near(img.at(80, 50), 0.5f * 1.2f, 0.25f * 1.2f, 0.125f * 1.2f, 16)) << "the centre is left as it is";
+}
+
+// Seen from above: a thin white slab floating over a white floor, a
+// directional light slanting down toward +z, so the slab's shadow falls
+// partly beside it; SHADOWS is the light's setting.
+constexpr const char* kShadowScene = R"({
+  "format": 1, "name": "Shot",
+  "materials": { "white": { "color": [1, 1, 1, 1] } },
+  "objects": [
+    { "id": "cam", "position": [0, 4, 0], "rotation": [90, 0, 0], "components": [{ "type": "Camera" }] },
+    { "id": "sun", "rotation": [60, 0, 0],
+      "components": [{ "type": "Light", "kind": "directional", "shadows": "SHADOWS" }] },
+    { "id": "floor", "scale": [20, 1, 20], "components": [{ "type": "Mesh", "shape": "plane", "material": "white" }] },
+    { "id": "slab", "position": [0, 1, 0], "scale": [1, 0.2, 1],
+      "components": [{ "type": "Mesh", "shape": "box", "material": "white" }] }
+  ]
+})";
+
+struct ShadowShot {
+    float shadow = 0, lit = 0;  // mean red inside the footprint and on open floor
+    int between = 0;            // pixels of in-between brightness across the shadow's far edge
+};
+
+class ShadowScreenshot : public PlayScreenshot {
+protected:
+    bool shootShadows(const char* kind, ShadowShot& out) {
+        std::string scene = kShadowScene;
+        scene.replace(scene.find("SHADOWS"), 7, kind);
+        Image img;
+        if (!shoot(scene, img, 320, 240)) return false;
+        auto mean = [&](int x0, int y0, int x1, int y1) {
+            float sum = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) sum += static_cast<float>(img.at(x, y)[0]);
+            return sum / static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+        };
+        // 52 px a unit on the floor; the footprint's uncovered part is z 0.7..1.13.
+        out.shadow = mean(150, 66, 170, 80);
+        out.lit = mean(220, 190, 240, 205);
+        for (int x = 150; x <= 170; ++x)
+            for (int y = 45; y <= 75; ++y) {
+                const float v = static_cast<float>(img.at(x, y)[0]);
+                if (v > out.shadow + 0.1f * (out.lit - out.shadow) && v < out.lit - 0.1f * (out.lit - out.shadow))
+                    ++out.between;
+            }
+        return true;
+    }
+};
+
+TEST_F(ShadowScreenshot, HardAndSoftShadowsDarkenTheFootprint) {
+    ShadowShot none, hard, soft;
+    if (!shootShadows("none", none) || !shootShadows("hard", hard) || !shootShadows("soft", soft)) {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        return;
+    }
+    EXPECT_NEAR(none.shadow, none.lit, 12) << "no shadow without shadows";
+    EXPECT_LT(hard.shadow, 0.3f * hard.lit);
+    EXPECT_LT(soft.shadow, 0.3f * soft.lit);
+    EXPECT_GT(soft.between, hard.between) << "a soft edge has more in-between pixels";
+}
+
+// Yellow texts on black (no camera), each in a Rect of known place: one
+// line centred, one long text wrapping in a narrow Rect, one aligned to the
+// top-right corner of its Rect.
+constexpr const char* kTextScene = R"({
+  "format": 1, "name": "Shot",
+  "objects": [
+    { "id": "one", "components": [
+        { "type": "Rect", "anchor": [0.5, 0.75], "size": [600, 120] },
+        { "type": "Text", "text": "Hello", "size": 80, "color": [1, 1, 0, 1] } ] },
+    { "id": "wrap", "components": [
+        { "type": "Rect", "anchor": [0.25, 0.3], "size": [300, 300] },
+        { "type": "Text", "text": "many short words wrap onto lines", "size": 40, "color": [1, 1, 0, 1] } ] },
+    { "id": "corner", "components": [
+        { "type": "Rect", "anchor": [0.75, 0.3], "size": [400, 300] },
+        { "type": "Text", "text": "<b>Hi</b>", "rich": true, "size": 50, "align": "right", "valign": "top",
+          "color": [1, 1, 0, 1] } ] }
+  ]
+})";
+
+TEST_F(PlayScreenshot, TextsDrawInsideTheirRects) {
+    Image img;
+    if (!shoot(kTextScene, img, 640, 360)) {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        return;
+    }
+    // s = 0.5: Rects in screen pixels from the top-left (x0, y0, x1, y1).
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const Box one{170, 60, 470, 120}, wrap{85, 177, 235, 327}, corner{380, 177, 580, 327};
+    auto yellow = [&](int x, int y) {
+        const auto c = img.at(x, y);
+        return c[0] > 128 && c[1] > 128 && c[2] < 64;
+    };
+    auto count = [&](const Box& b) {
+        int n = 0;
+        for (int y = std::max(b.y0, 0); y <= std::min(b.y1, img.height - 1); ++y)
+            for (int x = std::max(b.x0, 0); x <= std::min(b.x1, img.width - 1); ++x) n += yellow(x, y);
+        return n;
+    };
+    int total = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) total += yellow(x, y);
+    for (const Box& b : {one, wrap, corner}) EXPECT_GT(count(b), 100);
+    EXPECT_EQ(count(one) + count(wrap) + count(corner), total) << "no text outside its Rect";
+
+    // The wrapped text runs over three lines of about 23 px (20 px type).
+    int top = img.height, bottom = -1;
+    for (int y = wrap.y0; y <= wrap.y1; ++y)
+        for (int x = wrap.x0; x <= wrap.x1; ++x)
+            if (yellow(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GT(bottom - top, 50);
+    EXPECT_LT(bottom - top, 80);
+    // Top-right aligned: all in the Rect's top-right quarter.
+    EXPECT_EQ(count({480, 177, 580, 252}), count(corner));
+}
+
+TEST(PlayText, NoFontIsAnEngineFailure) {
+    // An empty fontconfig setup knows no fonts at all.
+    const fs::path dir = fs::temp_directory_path() / ("dusk_nofont_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig></fontconfig>\n";
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = old ? old : "";
+    setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::ostringstream err;
+    const int status = dusk::app::runCommandLine({"play", "MainMenu", "--content", std::string(DUSK_SOURCE_DIR) + "/content",
+                                                  "--frames", "1", "--screenshot", (dir / "x.png").string(),
+                                                  "--store", ":memory:"},
+                                                 err);
+    if (old) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
+    fs::remove_all(dir);
+    if (status == 1 && err.str().find("OpenGL") != std::string::npos) GTEST_SKIP() << err.str();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("DejaVu Sans"), std::string::npos) << err.str();
+}
+
+TEST_F(PlayScreenshot, TiltedEdgeIsAntiAliased) {
+    // An unlit white box turned 30 degrees about the view axis on black: with
+    // the default 4 samples its edges show in-between greys.
+    const char* scene = R"({
+      "format": 1, "name": "Shot",
+      "materials": { "flat": { "color": [1, 1, 1, 1], "unlit": true } },
+      "objects": [
+        { "id": "cam", "components": [{ "type": "Camera" }] },
+        { "id": "box", "position": [0, 0, 3], "rotation": [0, 0, 30],
+          "components": [{ "type": "Mesh", "shape": "box", "material": "flat" }] }
+      ]
+    })";
+    Image img;
+    if (!shoot(scene, img)) {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        return;
+    }
+    EXPECT_NE(stderr_.find("anti-aliasing: 4 samples"), std::string::npos) << stderr_;
+    std::set<int> greys;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) greys.insert(img.at(x, y)[0]);
+    // Black, white and the coverage steps of 4 samples between them.
+    EXPECT_GE(greys.size(), 4u);
+    EXPECT_TRUE(near(img.at(80, 60), 1, 1, 1, 0));
+}
+
+TEST_F(PlayScreenshot, FullscreenTakesTheDisplaySize) {
+    Image img;
+    std::string scene = kScene;
+    const fs::path file = dir_ / "scenes" / "Shot.json";
+    std::ofstream(file) << scene;
+    const fs::path png = dir_ / "full.png";
+    std::ostringstream err;
+    const int status = dusk::app::runCommandLine({"play", file.string(), "--window", "160x120", "--fullscreen",
+                                                  "--frames", "1", "--screenshot", png.string(), "--store", ":memory:"},
+                                                 err);
+    if (status == 1 && err.str().find("OpenGL") != std::string::npos) GTEST_SKIP() << err.str();
+    ASSERT_EQ(status, 0) << err.str();
+    std::string error;
+    ASSERT_TRUE(dusk::render::readPng(png.string(), img.width, img.height, img.rgba, error)) << error;
+    // The offscreen driver's display is 1024x768.
+    EXPECT_EQ(img.width, 1024);
+    EXPECT_EQ(img.height, 768);
+}
+
+TEST_F(PlayScreenshot, QualityLevelsChangeSamplesAndKeepThePicture) {
+    // The options menu's Graphics action sets the level in frame 1.
+    std::string scene = kScene;
+    const std::string last = R"({ "id": "panel", )";
+    scene.replace(scene.find(last), last.size(), R"({ "id": "q", "components": [{ "script": "Menu" }] }, )" + last);
+    struct Case {
+        int level;
+        const char* samplesAfter;  // a line the change must write, or "" when the device decides
+    };
+    for (const Case c : {Case{0, "anti-aliasing: 0 samples"}, Case{1, ""}, Case{3, ""}}) {
+        SCOPED_TRACE(c.level);
+        Image img;
+        if (!shoot(scene, img, 160, 120, "@1 call q Menu Graphics " + std::to_string(c.level) + "\n", 3)) {
+            if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+            return;
+        }
+        const size_t first = stderr_.find("anti-aliasing: 4 samples");
+        EXPECT_NE(first, std::string::npos) << stderr_;
+        if (*c.samplesAfter) {
+            EXPECT_NE(stderr_.find(c.samplesAfter, first), std::string::npos) << stderr_;
+        }
+        // Whatever the samples and render scale, the picture is the same one.
+        EXPECT_TRUE(near(img.at(80, 2), 0.2f, 0.4f, 0.8f));
+        EXPECT_TRUE(near(img.at(39, 60), 0, 1, 0, 8));
+        EXPECT_TRUE(near(img.at(5, 115), 1, 0, 0));
+        EXPECT_GT(img.at(80, 60)[0], 100);
+    }
 }
 
 }  // namespace
