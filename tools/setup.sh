@@ -9,7 +9,7 @@ packages=(
   libbullet-dev
   libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev
-  libopengl-dev libegl-dev libgl1-mesa-dri
+  libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
