@@ -76,6 +76,14 @@ struct Quality {
     static ShadowQuality shadows();
 };
 
+/// The open scene's sky.
+struct Rendering {
+    /// A sky of the scene's materials; writes `skybox` when it changes. A key
+    /// that names no sky writes `error` and changes nothing.
+    static void setSkybox(const Material& sky);
+    static Material skybox();
+};
+
 struct Screen {
     static int width();
     static int height();

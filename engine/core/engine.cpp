@@ -412,6 +412,7 @@ void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
     SceneBuilder builder(*this, inst);
     std::vector<uint32_t> created = builder.buildScene(clashes);
 
+    skybox_ = scene->settings.skybox;  // a new scene brings its own sky, writing nothing
     EventLine l = event("scene");
     l.str("op", "loaded").str("name", scene->name).boolean("async", async);
     emit(l);
@@ -570,6 +571,21 @@ void Engine::reportSite(uint32_t site) {
 }
 
 // ---- Global settings ------------------------------------------------------------------
+
+void Engine::setSkybox(std::string_view material) {
+    const SceneDesc* desc = nullptr;
+    if (auto it = sceneInstances_.find(currentScene_); it != sceneInstances_.end()) desc = it->second.desc.get();
+    auto m = desc ? desc->materials.find(std::string(material)) : decltype(desc->materials.end()){};
+    if (!desc || m == desc->materials.end() || m->second.kind != MaterialKind::Skybox) {
+        error("no sky material \"" + std::string(material) + "\" in the scene");
+        return;
+    }
+    if (skybox_ == material) return;
+    skybox_ = std::string(material);
+    EventLine l = event("skybox");
+    l.str("material", material);
+    emit(l);
+}
 
 void Engine::setTimeScale(float s) {
     if (s == timeScale_) return;

@@ -232,6 +232,10 @@ public:
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
     void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings);
     void setLightIntensity(ComponentRec& c, uint32_t object, float v);
+    /// The sky the renderer draws: the open scene's `settings.skybox` at each
+    /// switch, then whatever scripts set.
+    void setSkybox(std::string_view material);
+    const std::string& skybox() const { return skybox_; }
     // Audio sources (audio.cpp). Every call writes its line; a hidden or
     // switched-off source sounds nothing.
     void audioPlay(ComponentRec& c, uint32_t object);
@@ -417,6 +421,7 @@ private:
     bool engineVisible_ = true, touchVisible_ = true;
     uint64_t rng_;
     std::unique_ptr<PlayerControls> player_;
+    std::string skybox_;
     bool keepAudioEvents_ = false;
     std::vector<AudioEvent> audioEvents_;
 

@@ -611,6 +611,11 @@ void Quality::setShadows(ShadowQuality q) {
 }
 ShadowQuality Quality::shadows() { return eng() ? eng()->shadows() : ShadowQuality::Soft; }
 
+void Rendering::setSkybox(const Material& sky) {
+    if (eng()) eng()->setSkybox(sky.key);
+}
+Material Rendering::skybox() { return eng() ? Material{eng()->skybox()} : Material{}; }
+
 int Screen::width() { return eng() ? eng()->screenWidth() : 1280; }
 int Screen::height() { return eng() ? eng()->screenHeight() : 720; }
 

@@ -545,9 +545,9 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 
-    // The sky material fills the background.
-    if (scene && !scene->settings.skybox.empty()) {
-        auto it = scene->materials.find(scene->settings.skybox);
+    // The sky material fills the background: the engine's, which scripts may change.
+    if (scene && !engine.skybox().empty()) {
+        auto it = scene->materials.find(engine.skybox());
         if (it != scene->materials.end()) {
             const Mat4 inv = inverse(viewProj);
             glDisable(GL_DEPTH_TEST);

@@ -124,3 +124,30 @@ TEST_F(Services, AppPauseReachesEnabledShownScriptsOnChangeOnly) {
 
 }  // namespace
 }  // namespace dusk::test
+
+namespace dusk::test {
+namespace {
+
+TEST(Sky, SetOnlyToASkyOfTheSceneAndWrittenOnChange) {
+    EngineFixture fx;
+    fx.scenes.add("S", R"({ "format": 1, "name": "S", "settings": { "skybox": "day" },
+      "materials": { "day": { "kind": "skybox" }, "night": { "kind": "skybox", "top": [0, 0, 0.1, 1] },
+                     "wall": { "kind": "surface" } },
+      "objects": [ { "id": "a" } ] })");
+    fx.open("S");
+    EXPECT_EQ(fx.engine->skybox(), "day");
+    fx.run(1, [&](int64_t) {
+        fx.engine->setSkybox("night");
+        fx.engine->setSkybox("night");  // unchanged: nothing
+        fx.engine->setSkybox("wall");   // not a sky
+        fx.engine->setSkybox("nope");
+    });
+    std::vector<std::string> tail(fx.lines().end() - 3, fx.lines().end());
+    EXPECT_EQ(tail[0], R"({"f":0,"ev":"skybox","material":"night"})");
+    EXPECT_EQ(tail[1], R"({"f":0,"ev":"error","msg":"no sky material \"wall\" in the scene"})");
+    EXPECT_EQ(tail[2], R"({"f":0,"ev":"error","msg":"no sky material \"nope\" in the scene"})");
+    EXPECT_EQ(fx.engine->skybox(), "night");
+}
+
+}  // namespace
+}  // namespace dusk::test
