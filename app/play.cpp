@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -11,7 +12,9 @@
 #include <thread>
 
 #include "app/game_scripts.h"
+#include "app/play_audio.h"
 #include "engine/player/player_controls.h"
+#include "engine/render/ads_overlay.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_index.h"
@@ -121,6 +124,22 @@ void deliver(Engine& engine, const window::InputEvent& in) {
             break;
         }
     }
+}
+
+// [ads] While a full-screen advert is up it takes all input: a press on its
+// open close button closes it, the rest goes nowhere. The banner takes the
+// taps on it and does nothing with them.
+bool adsTakeInput(Engine& engine, const window::InputEvent& in, int width, int height) {
+    using Kind = window::InputEvent::Kind;
+    const render::AdsOverlay& overlay = render::AdsOverlay::instance();
+    const render::AdsLayout l = overlay.layout(engine.ads(), width, height);
+    const float x = in.x * static_cast<float>(width), y = in.y * static_cast<float>(height);
+    if (!l.panels.empty()) {
+        if (in.kind == Kind::PointerDown && overlay.closeHit(engine.ads(), x, y, width, height)) engine.inputAdClose();
+        return true;
+    }
+    const bool pointer = in.kind == Kind::PointerDown || in.kind == Kind::PointerMove || in.kind == Kind::PointerUp;
+    return pointer && l.banner && l.banner->contains(x, y);
 }
 
 int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& err) {
@@ -269,13 +288,23 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     eo.screenWidth = a.fullscreen ? win->width() : a.width;
     eo.screenHeight = a.fullscreen ? win->height() : a.height;
 
+    // Screenshots are for looking at: they need no sound card.
+    if (!a.screenshot.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
+    PlayAudio audio(options.contentDir.value_or("content"), err);
+    // No sound card is no reason to stop: the game plays on, silent.
+    if (std::string why = audio.open({}); !why.empty())
+        err << (why.starts_with("no sound device") ? "" : "no sound device: ") << why << '\n';
+
     int status = 0;
     {
         Engine engine(registry, source, *store.store, trace, eo);
+        engine.keepAudioEvents(true);
         engine.open(startScene);
+        render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
         auto drawFrame = [&]() {
             source.collect(scenes);
             renderer->draw(engine, scenes, win->width(), win->height());
+            audio.update(engine, scenes);
             if (renderer->takeSamplesChanged()) err << "anti-aliasing: " << renderer->samples() << " samples\n";
         };
         if (scripted) {
@@ -284,6 +313,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                 engine.beginFrame(a.dt);
                 for (const InputCommand& c : input.frame(f)) dispatchInput(engine, c);
                 engine.finishFrame();
+                render::AdsOverlay::instance().advance(engine.ads(), a.dt);  // [ads] countdowns
                 drawFrame();
                 const bool last = f + 1 == *a.frames || engine.quitRequested();
                 if (last && !a.screenshot.empty()) {
@@ -331,8 +361,10 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                     engine.inputAppPause(false);
                     focused = true;
                 }
-                for (const window::InputEvent& in : ev.input) deliver(engine, in);
+                for (const window::InputEvent& in : ev.input)
+                    if (!adsTakeInput(engine, in, win->width(), win->height())) deliver(engine, in);  // [ads]
                 engine.finishFrame();
+                render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
                 const bool locked = engine.cursorLock(false) == CursorLock::Locked;
                 const bool visible = engine.cursorVisible(false);
                 if (locked != cursorLocked || visible != cursorVisible) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/ui_layout.h"
+#include "engine/render/ads_overlay.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
@@ -397,6 +398,10 @@ void Renderer::draw(engine::Engine& engine, SceneIndex& scenes, int width, int h
         glBindVertexArray(0);
     }
     drawUi(engine, width, height);
+    // Adverts go over everything, the UI included.
+    const Gpu& g = *gpu_;
+    drawAdsOverlay(engine, text_, {g.uiProgram, g.emptyVao, g.uiRect, g.uiColor, g.uiTextured, g.uiScreen, g.uiTex},
+                   width, height);
 }
 
 void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t camera, int width, int height) {

@@ -1,0 +1,124 @@
+#include "app/play_audio.h"
+
+#include <ostream>
+#include <set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace dusk::app {
+
+using namespace dusk::engine;
+
+namespace {
+
+const ComponentRec* enabledComponent(const ObjectRec& rec, ComponentType type) {
+    for (const ComponentRec& c : rec.comps)
+        if (c.type == type && c.enabled) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+PlayAudio::PlayAudio(std::filesystem::path contentDir, std::ostream& log)
+    : contentDir_(std::move(contentDir)), log_(log) {}
+
+std::string PlayAudio::open(const audio::DeviceConfig& config) { return out_.open(config); }
+
+uint64_t PlayAudio::sourceId(uint32_t object, uint32_t gen, uint16_t slot) {
+    // Object index in the low half, then the slot, then as much of the
+    // generation as fits: a reused object index is a new source.
+    return static_cast<uint64_t>(object) | (static_cast<uint64_t>(slot & 0xff) << 32) |
+           (static_cast<uint64_t>(gen & 0xffffff) << 40);
+}
+
+void PlayAudio::loadClips(const SceneDesc& scene) {
+    for (const auto& [key, path] : scene.clips) {
+        // The same file under the same key is already loaded (or already
+        // reported missing): a scene opened again reads nothing.
+        auto it = clipPaths_.find(key);
+        if (it != clipPaths_.end() && it->second == path) continue;
+        clipPaths_[key] = path;
+        std::string error = out_.loadClip(key, (contentDir_ / path).string());
+        if (!error.empty()) log_ << "sound: " << error << '\n';
+    }
+}
+
+void PlayAudio::update(Engine& engine, render::SceneIndex& scenes) {
+    std::vector<Engine::AudioEvent> events = engine.takeAudioEvents();
+    if (!out_.isOpen()) return;
+
+    // Scenes in play are those some live object's components came from; a
+    // scene new among them has just switched in, and its clips replace any
+    // of the same key.
+    std::set<const SceneDesc*> seen;
+    const std::vector<uint32_t> order = engine.sceneOrder();
+    for (uint32_t o : order) {
+        const ObjectRec* rec = engine.object(o);
+        if (!rec || !rec->alive) continue;
+        for (const ComponentRec& c : rec->comps)
+            if (c.desc)
+                if (const SceneDesc* s = scenes.sceneOf(c.desc)) seen.insert(s);
+    }
+    for (const SceneDesc* s : seen)
+        if (!scenesIn_.contains(s)) loadClips(*s);
+    scenesIn_ = std::move(seen);
+
+    audio::ListenerPose listener;
+    std::vector<audio::SourceFrame> sources;
+    for (uint32_t o : order) {
+        const ObjectRec* rec = engine.object(o);
+        if (!rec || !rec->alive || !rec->activeInHierarchy) continue;
+        if (enabledComponent(*rec, ComponentType::Camera)) {
+            // The last camera in scene order is the one drawn: the listener follows it.
+            const Quat rot = engine.worldRotation(o);
+            listener.position = engine.worldPosition(o);
+            listener.forward = rot.rotate({0, 0, 1});
+            listener.up = rot.rotate({0, 1, 0});
+        }
+        for (size_t slot = 0; slot < rec->comps.size(); ++slot) {
+            const ComponentRec& c = rec->comps[slot];
+            if (c.type != ComponentType::AudioSource || !c.enabled) continue;
+            const auto* state = std::get_if<AudioState>(&c.state);
+            if (!state) continue;
+            audio::SourceFrame f;
+            f.id = sourceId(o, rec->gen, static_cast<uint16_t>(slot));
+            f.clip = state->clip;
+            f.volume = state->volume;
+            f.loop = state->loop;
+            f.playing = state->playing;
+            f.position = engine.worldPosition(o);
+            if (c.desc)
+                if (const auto* d = std::get_if<AudioSourceDesc>(&c.desc->settings)) {
+                    f.spatial = d->spatial;
+                    f.minDistance = d->minDistance;
+                    f.maxDistance = d->maxDistance;
+                }
+            sources.push_back(std::move(f));
+        }
+    }
+
+    audio::FrameEvents frameEvents;
+    for (Engine::AudioEvent& e : events) {
+        uint64_t id = 0;
+        if (e.kind != Engine::AudioEvent::Kind::AtPoint) {
+            const ObjectRec* rec = engine.object(e.object);
+            if (!rec) continue;
+            id = sourceId(e.object, rec->gen, e.slot);
+        }
+        switch (e.kind) {
+            case Engine::AudioEvent::Kind::Play: frameEvents.plays.push_back(id); break;
+            case Engine::AudioEvent::Kind::Stop: break;  // the source's state already says so
+            case Engine::AudioEvent::Kind::OneShot:
+                frameEvents.oneShots.push_back({id, std::move(e.clip), e.volume, {}});
+                break;
+            case Engine::AudioEvent::Kind::AtPoint:
+                frameEvents.oneShots.push_back({0, std::move(e.clip), e.volume, e.at});
+                break;
+        }
+    }
+    out_.update(listener, sources, frameEvents);
+    for (const std::string& error : out_.takeErrors()) log_ << "sound: " << error << '\n';
+}
+
+}  // namespace dusk::app

@@ -1,0 +1,210 @@
+// Frame time of the main menu and of the largest level at 1280x720, per
+// quality level 0-3: one engine step, the draw and a glFinish, so the GPU's
+// share is in the figure. Meant for llvmpipe under SDL's offscreen driver
+// (forced here before SDL starts); reported as ms_per_frame.
+//
+// The content folder is the repository's own, found from this file's path;
+// DUSK_CONTENT overrides it.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/game_scripts.h"
+#include "app/play.h"
+#include "engine/core/engine.h"
+#include "engine/render/gl.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scene_index.h"
+#include "engine/scene/loader.h"
+#include "engine/script/registry.h"
+#include "engine/store/store.h"
+#include "engine/text/text_renderer.h"
+#include "engine/trace/trace.h"
+#include "engine/window/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace window = dusk::window;
+namespace render = dusk::render;
+namespace text = dusk::text;
+namespace app = dusk::app;
+using namespace dusk::engine;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kDt = 1.0 / 60.0;
+// Frames run before timing: the scene settles, and the first frame at a new
+// quality level makes its render targets.
+constexpr int kWarmupFrames = 10;
+
+fs::path contentDir() {
+    if (const char* c = std::getenv("DUSK_CONTENT")) return c;
+    return fs::path(__FILE__).parent_path().parent_path() / "content";
+}
+
+/// Keeps note of every scene read (the start scene's loads of others included),
+/// so the renderer finds their materials and settings.
+class NotingSource final : public SceneSource {
+public:
+    explicit NotingSource(std::unique_ptr<SceneSource> inner) : inner_(std::move(inner)) {}
+    std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const override {
+        return note(inner_->load(name, errors));
+    }
+    std::string locate(std::string_view name) const override { return inner_->locate(name); }
+    std::shared_ptr<const SceneDesc> loadText(std::string_view text, const std::string& file,
+                                              std::string& errors) const override {
+        return note(inner_->loadText(text, file, errors));
+    }
+    void collect(render::SceneIndex& index) {
+        std::vector<std::shared_ptr<const SceneDesc>> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            fresh.swap(fresh_);
+        }
+        for (const auto& s : fresh) index.add(s);
+    }
+
+private:
+    std::shared_ptr<const SceneDesc> note(std::shared_ptr<const SceneDesc> s) const {
+        if (s) {
+            std::lock_guard lock(mutex_);
+            fresh_.push_back(s);
+        }
+        return s;
+    }
+    std::unique_ptr<SceneSource> inner_;
+    mutable std::mutex mutex_;
+    mutable std::vector<std::shared_ptr<const SceneDesc>> fresh_;
+};
+
+/// One window, GL context, renderer and text renderer for the whole run.
+struct Gpu {
+    std::unique_ptr<window::Window> window;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<text::TextRenderer> text;
+    std::string error;
+};
+
+Gpu& gpu() {
+    static Gpu g = [] {
+        Gpu out;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window::WindowOptions wo;
+        wo.width = kWidth;
+        wo.height = kHeight;
+        wo.hidden = true;
+        out.window = window::Window::open(wo, true, out.error);
+        if (!out.window) return out;
+        out.window->setVsync(false);
+        out.renderer = render::Renderer::create(out.error);
+        if (!out.renderer) return out;
+        text::TextOpenResult t = text::TextRenderer::open();
+        if (!t.renderer) {
+            out.error = t.error;
+            out.renderer.reset();
+            return out;
+        }
+        out.text = std::move(t.renderer);
+        out.renderer->setTextRenderer(out.text.get());
+        return out;
+    }();
+    return g;
+}
+
+void frameBench(benchmark::State& state, const char* sceneName) {
+    const int quality = static_cast<int>(state.range(0));
+    Gpu& g = gpu();
+    if (!g.renderer) {
+        state.SkipWithError(("no GL context: " + g.error).c_str());
+        return;
+    }
+
+    Registry registry;
+    app::registerGameScripts(registry);
+    SceneLoadOptions options;
+    options.contentDir = contentDir();
+    NotingSource source(app::makeFileSceneSource(registry, options));
+    SceneLoadResult start = loadScene(sceneName, registry, options);
+    if (!start.ok()) {
+        state.SkipWithError(start.errors.empty() ? "scene not found" : start.errors.front().text().c_str());
+        return;
+    }
+    StoreOpenResult store = Store::open(":memory:");
+    if (!store.ok()) {
+        state.SkipWithError(store.error.c_str());
+        return;
+    }
+    TraceSink trace;
+
+    render::SceneIndex scenes;
+    auto startScene = std::make_shared<const SceneDesc>(std::move(*start.scene));
+    scenes.add(startScene);
+
+    EngineOptions eo;
+    eo.loadMode = LoadMode::Scheduled;  // loads happen inside the step, as in a scripted run
+    eo.screenWidth = kWidth;
+    eo.screenHeight = kHeight;
+    Engine engine(registry, source, *store.store, trace, eo);
+    engine.open(startScene);
+
+    window::Window& win = *g.window;
+    render::Renderer& renderer = *g.renderer;
+    auto frame = [&] {
+        engine.beginFrame(kDt);
+        engine.finishFrame();
+        source.collect(scenes);
+        renderer.draw(engine, scenes, win.width(), win.height());
+        glFinish();
+    };
+    auto settle = [&] {
+        for (int i = 0; i < kWarmupFrames; ++i) {
+            win.poll();
+            frame();
+            win.swap();
+        }
+    };
+    settle();  // the game's own start-up may set a quality level; ours comes after
+    engine.setQuality(quality);
+    settle();
+
+    double seconds = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (engine.quitRequested()) {
+            state.SkipWithError("the game quit during the run");
+            return;
+        }
+        if (engine.quality() != quality) engine.setQuality(quality);
+        win.poll();
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        ++frames;
+        win.swap();
+    }
+    state.counters["ms_per_frame"] = frames ? seconds * 1e3 / static_cast<double>(frames) : 0.0;
+    state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
+    state.counters["samples"] = renderer.samples();
+    state.counters["objects"] = static_cast<double>(startScene->objects.size());
+}
+
+void BM_MainMenuFrame(benchmark::State& state) { frameBench(state, "MainMenu"); }
+void BM_DayHouseFrame(benchmark::State& state) { frameBench(state, "DayHouse"); }
+
+BENCHMARK(BM_MainMenuFrame)->DenseRange(0, 3)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayHouseFrame)->DenseRange(0, 3)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
