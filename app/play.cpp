@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -66,44 +65,6 @@ bool parseSize(const std::string& s, int& w, int& h) {
 bool isPath(std::string_view s) {
     return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
 }
-
-/// Passes scenes through from the file source and keeps note of each one read,
-/// so the renderer can find materials and settings. Loads may run on the
-/// engine's worker thread; the main thread collects the notes before drawing.
-class NotingSceneSource final : public SceneSource {
-public:
-    explicit NotingSceneSource(std::unique_ptr<SceneSource> inner) : inner_(std::move(inner)) {}
-
-    std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const override {
-        return note(inner_->load(name, errors));
-    }
-    std::string locate(std::string_view name) const override { return inner_->locate(name); }
-    std::shared_ptr<const SceneDesc> loadText(std::string_view text, const std::string& file,
-                                              std::string& errors) const override {
-        return note(inner_->loadText(text, file, errors));
-    }
-
-    void collect(render::SceneIndex& index) {
-        std::vector<std::shared_ptr<const SceneDesc>> fresh;
-        {
-            std::lock_guard lock(mutex_);
-            fresh.swap(fresh_);
-        }
-        for (const auto& s : fresh) index.add(s);
-    }
-
-private:
-    std::shared_ptr<const SceneDesc> note(std::shared_ptr<const SceneDesc> s) const {
-        if (s) {
-            std::lock_guard lock(mutex_);
-            fresh_.push_back(s);
-        }
-        return s;
-    }
-    std::unique_ptr<SceneSource> inner_;
-    mutable std::mutex mutex_;
-    mutable std::vector<std::shared_ptr<const SceneDesc>> fresh_;
-};
 
 /// Window input as the engine takes it: pointers in reference pixels of the
 /// screen (the engine scales them), a locked mouse turning the view 0.1 degrees a pixel.
@@ -206,7 +167,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     } else if (!a.content) {
         options.contentDir = fs::path("content");
     }
-    NotingSceneSource source(makeFileSceneSource(registry, options));
+    render::NotingSceneSource source(makeFileSceneSource(registry, options));
 
     SceneLoadResult start = loadScene(a.scene, registry, options);
     if (!start.ok()) {

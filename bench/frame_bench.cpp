@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,41 +49,6 @@ fs::path contentDir() {
     if (const char* c = std::getenv("DUSK_CONTENT")) return c;
     return fs::path(__FILE__).parent_path().parent_path() / "content";
 }
-
-/// Keeps note of every scene read (the start scene's loads of others included),
-/// so the renderer finds their materials and settings.
-class NotingSource final : public SceneSource {
-public:
-    explicit NotingSource(std::unique_ptr<SceneSource> inner) : inner_(std::move(inner)) {}
-    std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const override {
-        return note(inner_->load(name, errors));
-    }
-    std::string locate(std::string_view name) const override { return inner_->locate(name); }
-    std::shared_ptr<const SceneDesc> loadText(std::string_view text, const std::string& file,
-                                              std::string& errors) const override {
-        return note(inner_->loadText(text, file, errors));
-    }
-    void collect(render::SceneIndex& index) {
-        std::vector<std::shared_ptr<const SceneDesc>> fresh;
-        {
-            std::lock_guard lock(mutex_);
-            fresh.swap(fresh_);
-        }
-        for (const auto& s : fresh) index.add(s);
-    }
-
-private:
-    std::shared_ptr<const SceneDesc> note(std::shared_ptr<const SceneDesc> s) const {
-        if (s) {
-            std::lock_guard lock(mutex_);
-            fresh_.push_back(s);
-        }
-        return s;
-    }
-    std::unique_ptr<SceneSource> inner_;
-    mutable std::mutex mutex_;
-    mutable std::vector<std::shared_ptr<const SceneDesc>> fresh_;
-};
 
 /// One window, GL context, renderer and text renderer for the whole run.
 struct Gpu {
@@ -132,7 +96,7 @@ void frameBench(benchmark::State& state, const char* sceneName) {
     app::registerGameScripts(registry);
     SceneLoadOptions options;
     options.contentDir = contentDir();
-    NotingSource source(app::makeFileSceneSource(registry, options));
+    render::NotingSceneSource source(app::makeFileSceneSource(registry, options));
     SceneLoadResult start = loadScene(sceneName, registry, options);
     if (!start.ok()) {
         state.SkipWithError(start.errors.empty() ? "scene not found" : start.errors.front().text().c_str());

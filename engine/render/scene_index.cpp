@@ -37,4 +37,30 @@ const engine::SceneDesc* SceneIndex::latest() {
     return scenes_.empty() ? nullptr : scenes_.back().raw;
 }
 
+std::shared_ptr<const engine::SceneDesc> NotingSceneSource::load(std::string_view name, std::string& errors) const {
+    return note(inner_->load(name, errors));
+}
+
+std::shared_ptr<const engine::SceneDesc> NotingSceneSource::loadText(std::string_view text, const std::string& file,
+                                                                     std::string& errors) const {
+    return note(inner_->loadText(text, file, errors));
+}
+
+void NotingSceneSource::collect(SceneIndex& index) {
+    std::vector<std::shared_ptr<const engine::SceneDesc>> fresh;
+    {
+        std::lock_guard lock(mutex_);
+        fresh.swap(fresh_);
+    }
+    for (const auto& s : fresh) index.add(s);
+}
+
+std::shared_ptr<const engine::SceneDesc> NotingSceneSource::note(std::shared_ptr<const engine::SceneDesc> s) const {
+    if (s) {
+        std::lock_guard lock(mutex_);
+        fresh_.push_back(s);
+    }
+    return s;
+}
+
 }  // namespace dusk::render
