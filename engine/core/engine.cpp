@@ -92,9 +92,16 @@ void Engine::rebuildHookLists() {
     updateHot_.clear();
     pendingStart_.clear();
     animList_.clear();
+    controllers_.clear();
     runnable_.resize(scripts_.size(), 0);
     for (uint32_t o : order) {
         const ObjectRec& rec = objects_[o];
+        bool fpc = false, body = false;
+        for (const ComponentRec& c : rec.comps) {
+            fpc |= c.type == ComponentType::FirstPersonController;
+            body |= c.type == ComponentType::CharacterBody;
+        }
+        if (fpc && body) controllers_.push_back(o);
         for (size_t i = 0; i < rec.comps.size(); ++i) {
             const ComponentRec& c = rec.comps[i];
             if (c.type == ComponentType::Animator || c.type == ComponentType::ClipAnimation) {

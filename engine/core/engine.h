@@ -121,6 +121,13 @@ public:
     /// a 1280x720 screen, bottom-left origin, scaled to the screen.
     void inputTouch(int finger, PointerPhaseCode phase, float x, float y);
     PlayerControls& player() { return *player_; }
+    /// Objects carrying a FirstPersonController and a CharacterBody, in scene
+    /// order (templates left out): what the controller drives each step,
+    /// without walking the whole scene.
+    const std::vector<uint32_t>& controllers() {
+        if (hookListsDirty_ || orderDirty_) rebuildHookLists();
+        return controllers_;
+    }
 
     // ---- The character body, for the first-person controller ------------------
     // (implemented with the physics). Horizontal walk velocity for the next
@@ -383,6 +390,7 @@ private:
     std::vector<HotEntry> updateHot_;
     std::vector<uint32_t> pendingStart_;                   // not yet started
     std::vector<std::pair<uint32_t, uint16_t>> animList_;  // animation components
+    std::vector<uint32_t> controllers_;                    // see controllers()
     std::vector<uint8_t> runnable_;
     bool hookListsDirty_ = true;
     void rebuildHookLists();
