@@ -57,6 +57,17 @@ bool hasEnabledWidget(const ObjectRec& o) {
 
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+/// The TextInput a keyboard types into, while it is there to type into.
+ComponentRec* liveTextInput(Engine& engine, uint32_t object, uint32_t gen) {
+    const ObjectRec* o = engine.object(object);
+    if (!o || o->gen != gen || o->isTemplate || !o->activeInHierarchy) return nullptr;
+    ObjectRec* m = engine.resolveQuiet(engine.handleOf(object));
+    if (!m) return nullptr;
+    for (ComponentRec& c : m->comps)
+        if (c.type == ComponentType::TextInput) return c.enabled ? &c : nullptr;
+    return nullptr;
+}
+
 /// What a widget's object holds, copied: a key or a click may change it.
 struct Control {
     ComponentType type;
@@ -88,8 +99,14 @@ struct PlayerControls::State {
         uint32_t gen = 0;
         float cx = 0, cy = 0;  // joystick: where it landed; look pad: the last point
         bool holdsStick = false;
+        bool onKeyboard = false;  // landed on the open keyboard: no widget gets it
     };
     std::vector<Finger> fingers;
+
+    // The on-screen keyboard: the TextInput it types into (0: closed).
+    uint32_t kbTarget = 0;
+    uint32_t kbGen = 0;
+    bool shift = false;
 };
 
 PlayerControls::PlayerControls(Engine& engine) : engine_(engine), state_(std::make_unique<State>()) {}
@@ -98,6 +115,11 @@ PlayerControls::~PlayerControls() = default;
 // ---- The first-person controller -------------------------------------------------
 
 void PlayerControls::beginFrame() {
+    // A TextInput gone, hidden or switched off takes its keyboard with it.
+    if (state_->kbTarget && !liveTextInput(engine_, state_->kbTarget, state_->kbGen)) {
+        state_->kbTarget = 0;
+        state_->shift = false;
+    }
     // A joystick hidden or switched off under a finger lets go of the stick:
     // the finger stays its own until it lifts, but steers nothing.
     for (State::Finger& f : state_->fingers) {
@@ -178,12 +200,12 @@ void PlayerControls::beforePhysicsStep() {
     const bool jump = state_->jump;
     // A jump is taken by the first step after it was asked for, or by none.
     state_->jump = false;
-    const std::vector<uint32_t> order = engine_.sceneOrder();
-    for (uint32_t id : order) {
+    // Only the objects a controller drives; a copy, since a walk may not
+    // change them but the list is the engine's.
+    const std::vector<uint32_t> controlled = engine_.controllers();
+    for (uint32_t id : controlled) {
         const ObjectRec* o = engine_.object(id);
-        if (!o || o->isTemplate || !firstComp(*o, ComponentType::FirstPersonController) ||
-            !firstComp(*o, ComponentType::CharacterBody))
-            continue;
+        if (!o || o->isTemplate) continue;
         // A controller hidden or switched off stops its body's walk.
         engine_.setCharacterWalk(id, walkVelocity(id));
         const FirstPersonControllerDesc* d = liveController(o);
@@ -214,7 +236,156 @@ float screenScale(const Engine& e) {
 
 }  // namespace
 
-bool PlayerControls::widgetAt(float x, float y) const { return hitTest(engine_, x, y) != 0; }
+// ---- The on-screen keyboard --------------------------------------------------------
+
+namespace {
+
+constexpr float kKeyW = 100, kKeyH = 64, kKeyGap = 10;
+constexpr float kKeyboardH = 5 * (kKeyH + kKeyGap) + kKeyGap;
+
+std::vector<KeyboardKey> buildKeyboard() {
+    using Kind = KeyboardKey::Kind;
+    std::vector<KeyboardKey> keys;
+    // Rows from the top; each centred across the 1280 reference pixels.
+    auto row = [&](int fromTop, std::vector<KeyboardKey> rowKeys, const std::vector<float>& widths) {
+        float total = 0;
+        for (float w : widths) total += w;
+        total += kKeyGap * static_cast<float>(widths.size() - 1);
+        float x = (1280 - total) / 2;
+        const float y = kKeyboardH - static_cast<float>(fromTop + 1) * (kKeyH + kKeyGap);
+        for (size_t i = 0; i < rowKeys.size(); ++i) {
+            rowKeys[i].rect = {x, y, widths[i], kKeyH};
+            x += widths[i] + kKeyGap;
+            keys.push_back(std::move(rowKeys[i]));
+        }
+    };
+    auto chars = [](std::string_view cs) {
+        std::vector<KeyboardKey> out;
+        for (char c : cs) out.push_back({Kind::Char, c, std::string(1, c), {}});
+        return out;
+    };
+    auto widths = [](size_t n, float last = kKeyW) {
+        std::vector<float> w(n, kKeyW);
+        if (n) w.back() = last;
+        return w;
+    };
+    std::vector<KeyboardKey> r0 = chars("1234567890");
+    r0.push_back({Kind::Backspace, 0, "<-", {}});
+    row(0, std::move(r0), widths(11));
+    row(1, chars("qwertyuiop"), widths(10));
+    std::vector<KeyboardKey> r2 = chars("asdfghjkl");
+    r2.push_back({Kind::Done, 0, "done", {}});
+    row(2, std::move(r2), widths(10, 150));
+    std::vector<KeyboardKey> r3;
+    r3.push_back({Kind::Shift, 0, "shift", {}});
+    for (KeyboardKey& k : chars("zxcvbnm")) r3.push_back(std::move(k));
+    std::vector<float> w3 = widths(8);
+    w3.front() = 150;
+    row(3, std::move(r3), w3);
+    std::vector<KeyboardKey> r4;
+    r4.push_back({Kind::Space, 0, "space", {}});
+    row(4, std::move(r4), {kKeyW * 6 + kKeyGap * 5});
+    return keys;
+}
+
+/// The key under a screen point, or -1.
+int keyAt(const Engine& e, float x, float y) {
+    const std::vector<KeyboardKey>& keys = PlayerControls::keyboardKeys();
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (PlayerControls::keyboardOnScreen(keys[i].rect, e.screenWidth(), e.screenHeight()).contains(x, y))
+            return static_cast<int>(i);
+    return -1;
+}
+
+/// Drops the last character, a whole UTF-8 sequence (scenes may hold any text).
+void dropLast(std::string& s) {
+    while (!s.empty()) {
+        const unsigned char c = static_cast<unsigned char>(s.back());
+        s.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+}  // namespace
+
+const std::vector<KeyboardKey>& PlayerControls::keyboardKeys() {
+    static const std::vector<KeyboardKey> keys = buildKeyboard();
+    return keys;
+}
+
+ScreenRect PlayerControls::keyboardArea() { return {0, 0, 1280, kKeyboardH}; }
+
+ScreenRect PlayerControls::keyboardOnScreen(const ScreenRect& r, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float s = std::min(w / 1280.0f, h / 720.0f);
+    const float left = (w - 1280.0f * s) / 2;
+    return {left + r.x * s, r.y * s, r.w * s, r.h * s};
+}
+
+bool PlayerControls::keyboardOpen() const { return state_->kbTarget != 0; }
+uint32_t PlayerControls::keyboardTarget() const { return state_->kbTarget; }
+bool PlayerControls::shiftOn() const { return state_->shift; }
+
+bool PlayerControls::held(uint32_t object) const {
+    const ObjectRec* o = engine_.object(object);
+    if (!o) return false;
+    for (const State::Finger& f : state_->fingers)
+        if (f.object == object && f.gen == o->gen) return true;
+    return false;
+}
+
+bool PlayerControls::widgetAt(float x, float y) const {
+    if (keyboardOpen() && keyboardOnScreen(keyboardArea(), engine_.screenWidth(), engine_.screenHeight()).contains(x, y))
+        return true;
+    return hitTest(engine_, x, y) != 0;
+}
+
+void PlayerControls::pressKey(int index) {
+    ComponentRec* c = liveTextInput(engine_, state_->kbTarget, state_->kbGen);
+    if (!c) {
+        state_->kbTarget = 0;
+        state_->shift = false;
+        return;
+    }
+    const KeyboardKey& k = keyboardKeys()[static_cast<size_t>(index)];
+    std::string text = std::get<TextInputState>(c->state).text;
+    switch (k.kind) {
+        case KeyboardKey::Kind::Shift: state_->shift = !state_->shift; return;
+        case KeyboardKey::Kind::Done:
+            state_->kbTarget = 0;
+            state_->shift = false;
+            return;
+        case KeyboardKey::Kind::Space: text += ' '; break;
+        case KeyboardKey::Kind::Backspace:
+            if (text.empty()) return;
+            dropLast(text);
+            break;
+        case KeyboardKey::Kind::Char:
+            if (k.ch >= 'a' && k.ch <= 'z' && state_->shift) {
+                text += static_cast<char>(k.ch - 'a' + 'A');
+                state_->shift = false;  // shift holds for one letter
+            } else {
+                text += k.ch;
+            }
+            break;
+    }
+    engine_.setText(*c, state_->kbTarget, text);
+}
+
+void PlayerControls::slide(uint32_t object, float x) {
+    ObjectRec* o = engine_.resolveQuiet(engine_.handleOf(object));
+    if (!o) return;
+    auto r = layoutRect(engine_, object, engine_.screenWidth(), engine_.screenHeight());
+    if (!r || !(r->w > 0)) return;
+    for (ComponentRec& c : o->comps) {
+        if (c.type != ComponentType::Slider || !c.enabled) continue;
+        auto* st = std::get_if<SliderState>(&c.state);
+        if (!st) return;
+        const float t = std::clamp((x - r->x) / r->w, 0.0f, 1.0f);
+        engine_.setSlider(c, object, st->min + (st->max - st->min) * t, true);
+        return;
+    }
+}
 
 void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -235,6 +406,15 @@ void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
         f.id = finger;
         f.cx = x;
         f.cy = y;
+        // The open keyboard lies over every widget.
+        if (keyboardOpen() &&
+            keyboardOnScreen(keyboardArea(), engine_.screenWidth(), engine_.screenHeight()).contains(x, y)) {
+            f.onKeyboard = true;
+            fingers.push_back(f);
+            const int k = keyAt(engine_, x, y);
+            if (k >= 0) pressKey(k);
+            return;
+        }
         f.object = hitTest(engine_, x, y);
         const ObjectRec* o = engine_.object(f.object);
         if (o) f.gen = o->gen;
@@ -249,6 +429,8 @@ void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
                 // Centred where the finger lands: no deflection yet.
                 fingers.back().holdsStick = true;
                 move(0, 0);
+            } else if (c.type == ComponentType::Slider) {
+                slide(f.object, x);
             }
         }
         return;
@@ -285,6 +467,17 @@ void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
             // A button runs when the finger lifts over it.
             auto r = layoutRect(engine_, f.object, engine_.screenWidth(), engine_.screenHeight());
             if (r && r->contains(x, y)) engine_.inputClick(id);
+        } else if (c.type == ComponentType::Slider) {
+            // Along the Rect's width, min at its left edge and max at its right.
+            slide(f.object, x);
+        } else if (c.type == ComponentType::TextInput && phase == PointerPhase::Up) {
+            // A tap, lifted over the field, gives it the keyboard.
+            auto r = layoutRect(engine_, f.object, engine_.screenWidth(), engine_.screenHeight());
+            if (r && r->contains(x, y) && liveTextInput(engine_, f.object, f.gen)) {
+                if (state_->kbTarget != f.object) state_->shift = false;
+                state_->kbTarget = f.object;
+                state_->kbGen = f.gen;
+            }
         }
     }
 }

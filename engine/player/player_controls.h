@@ -1,14 +1,18 @@
 #pragma once
 // The touch-controls substitute and the first-person controller: on-screen
 // TouchButtons, the Joystick and the LookPad turned into virtual keys, mouse
-// buttons, a held stick and view turns; and the controller that walks, runs,
-// jumps and looks with the player's character body. Fed through the engine's
+// buttons, a held stick and view turns, Buttons clicked, Sliders dragged and
+// TextInputs typed into through an on-screen keyboard; and the controller
+// that walks, runs, jumps and looks with the player's character body. Fed through the engine's
 // input interface (the input script in `run`, SDL in the windowed player).
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/ui_layout.h"
 #include "platform/math.h"
 
 namespace dusk::engine {
@@ -16,6 +20,15 @@ namespace dusk::engine {
 class Engine;
 
 enum class PointerPhase : uint8_t { Down, Move, Up };
+
+/// One key of the on-screen keyboard a TextInput opens.
+struct KeyboardKey {
+    enum class Kind : uint8_t { Char, Shift, Space, Backspace, Done };
+    Kind kind = Kind::Char;
+    char ch = 0;        // Char: a lower-case letter or a digit
+    std::string label;  // as drawn (letters in lower case)
+    ScreenRect rect;    // reference pixels of a 1280x720 screen, bottom-left origin
+};
 
 class PlayerControls {
 public:
@@ -51,9 +64,30 @@ public:
     /// Whether a press at this screen point would land on a widget (the
     /// windowed player turns a mouse press on no widget into button 0).
     bool widgetAt(float x, float y) const;
+    /// Whether a finger holds this object's widget now (a Button draws pressed).
+    bool held(uint32_t object) const;
+
+    // ---- The on-screen keyboard ---------------------------------------------
+    /// Open while a TextInput has the focus: a tap on one opens it, `done`
+    /// closes it, and so does the TextInput going away, hidden or switched off.
+    bool keyboardOpen() const;
+    /// The TextInput's object the keys type into (0: none).
+    uint32_t keyboardTarget() const;
+    /// Whether the next letter comes in upper case.
+    bool shiftOn() const;
+    /// The keys along the bottom of the screen, in reference pixels.
+    static const std::vector<KeyboardKey>& keyboardKeys();
+    /// The strip they sit in, in reference pixels: touches on it never reach
+    /// the widgets below while the keyboard is open.
+    static ScreenRect keyboardArea();
+    /// A reference-pixel rect of the keyboard on a width x height screen: scaled
+    /// like the UI and centred across the bottom.
+    static ScreenRect keyboardOnScreen(const ScreenRect& reference, int width, int height);
 
 private:
     struct State;
+    void pressKey(int index);
+    void slide(uint32_t object, float x);
     Engine& engine_;
     std::unique_ptr<State> state_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/ui_layout.h"
+#include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_math.h"
@@ -618,51 +619,37 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
     glBindVertexArray(g.emptyVao);
     const float scale = std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
     std::unordered_set<uint32_t> shown;
-    for (uint32_t o : engine::drawOrder(engine)) {
-        const ObjectRec* rec = engine.object(o);
-        if (!rec) continue;
-        std::optional<engine::ScreenRect> r;
-        const ComponentRec* c = enabledComponent(*rec, ComponentType::Panel);
-        if (!c) c = enabledComponent(*rec, ComponentType::Image);
-        const auto* st = c ? std::get_if<engine::ImageState>(&c->state) : nullptr;
-        if (c && (!st || st->color.a > 0)) {
-            const Color color = st ? st->color : Color{};
-            r = engine::layoutRect(engine, o, width, height);
-            if (r && r->w > 0 && r->h > 0) {
-                glUniform1i(g.uiTextured, 0);
-                glUniform4f(g.uiRect, r->x, r->y, r->w, r->h);
-                glUniform4f(g.uiColor, color.r, color.g, color.b, color.a);
-                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-            }
-        }
-        // A Text over its object's Panel or Image, aligned in the Rect, not clipped to it.
-        const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
-        const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
-        if (!ts || ts->text.empty()) continue;
-        if (!r) r = engine::layoutRect(engine, o, width, height);
-        if (!r) continue;
-        engine::TextDesc td;
-        if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);
-        Gpu::TextEntry& e = g.texts[o];
-        shown.insert(o);
+    const engine::PlayerControls& controls = engine.player();
+    auto fillRect = [&](const engine::ScreenRect& r, const Color& color) {
+        if (!(r.w > 0 && r.h > 0)) return;
+        glUniform1i(g.uiTextured, 0);
+        glUniform4f(g.uiRect, r.x, r.y, r.w, r.h);
+        glUniform4f(g.uiColor, color.r, color.g, color.b, color.a);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    };
+    // A text's bitmap, cached under `key`, aligned in the box, not clipped to it.
+    auto drawText = [&](uint32_t key, const std::string& text, const Color& color, float size, bool rich,
+                        const engine::TextDesc& td, const engine::ScreenRect& box) {
+        Gpu::TextEntry& e = g.texts[key];
+        shown.insert(key);
         // Whole pixels keep the glyphs as drawn.
-        const float left = std::round(r->x), top = std::round(r->y + r->h);
-        const int boxW = static_cast<int>(std::lround(r->w)), boxH = static_cast<int>(std::lround(r->h));
+        const float left = std::round(box.x), top = std::round(box.y + box.h);
+        const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
         const int align = static_cast<int>(td.align), valign = static_cast<int>(td.valign);
-        if (!e.tex || e.text != ts->text || e.color != ts->color || e.size != ts->size || e.rich != ts->rich ||
+        if (!e.tex || e.text != text || e.color != color || e.size != size || e.rich != rich ||
             e.scale != scale || e.boxW != boxW || e.boxH != boxH || e.align != align || e.valign != valign) {
             text::TextStyle style;
-            style.size = ts->size;
+            style.size = size;
             style.scale = scale;
-            style.color = ts->color;
-            style.rich = ts->rich;
+            style.color = color;
+            style.rich = rich;
             style.align = td.align == engine::TextAlign::Left    ? text::HAlign::Left
                           : td.align == engine::TextAlign::Right ? text::HAlign::Right
                                                                  : text::HAlign::Center;
             style.valign = td.valign == engine::TextVAlign::Top      ? text::VAlign::Top
                            : td.valign == engine::TextVAlign::Bottom ? text::VAlign::Bottom
                                                                      : text::VAlign::Middle;
-            const text::Bitmap bmp = text_->layout(ts->text, style, static_cast<float>(boxW), static_cast<float>(boxH));
+            const text::Bitmap bmp = text_->layout(text, style, static_cast<float>(boxW), static_cast<float>(boxH));
             if (!e.tex) glGenTextures(1, &e.tex);
             glBindTexture(GL_TEXTURE_2D, e.tex);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -673,10 +660,10 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            e.text = ts->text;
-            e.color = ts->color;
-            e.size = ts->size;
-            e.rich = ts->rich;
+            e.text = text;
+            e.color = color;
+            e.size = size;
+            e.rich = rich;
             e.scale = scale;
             e.boxW = boxW;
             e.boxH = boxH;
@@ -687,7 +674,7 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
             e.offsetX = bmp.offsetX;
             e.offsetY = bmp.offsetY;
         }
-        if (e.w <= 0 || e.h <= 0) continue;
+        if (e.w <= 0 || e.h <= 0) return;
         // The bitmap's top-left sits at the box's top-left plus its offset
         // (image rows run down, the screen's y up).
         const float bw = static_cast<float>(e.w), bh = static_cast<float>(e.h);
@@ -698,6 +685,56 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
         glUniform4f(g.uiRect, x, y, bw, bh);
         glUniform4f(g.uiColor, 1, 1, 1, 1);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    };
+    for (uint32_t o : engine::drawOrder(engine)) {
+        const ObjectRec* rec = engine.object(o);
+        if (!rec) continue;
+        std::optional<engine::ScreenRect> r;
+        const ComponentRec* c = enabledComponent(*rec, ComponentType::Panel);
+        if (!c) c = enabledComponent(*rec, ComponentType::Image);
+        const auto* st = c ? std::get_if<engine::ImageState>(&c->state) : nullptr;
+        if (c && (!st || st->color.a > 0)) {
+            Color color = st ? st->color : Color{};
+            // A Button shows its state in its face: darker while a finger
+            // holds it, washed grey while it cannot be used.
+            const ComponentRec* bc = enabledComponent(*rec, ComponentType::Button);
+            const auto* bs = bc ? std::get_if<engine::ButtonState>(&bc->state) : nullptr;
+            if (bs && !bs->interactable) {
+                const float grey = (color.r + color.g + color.b) / 3;
+                color = {0.5f * grey + 0.25f, 0.5f * grey + 0.25f, 0.5f * grey + 0.25f, color.a * 0.6f};
+            } else if (bs && controls.held(o)) {
+                color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+            }
+            r = engine::layoutRect(engine, o, width, height);
+            if (r) fillRect(*r, color);
+        }
+        const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
+        const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
+        if (!ts || ts->text.empty()) continue;
+        if (!r) r = engine::layoutRect(engine, o, width, height);
+        if (!r) continue;
+        engine::TextDesc td;
+        if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);
+        drawText(o, ts->text, ts->color, ts->size, ts->rich, td, *r);
+    }
+    // The on-screen keyboard over everything. Its labels are cached under
+    // keys above any object's index.
+    if (controls.keyboardOpen()) {
+        using engine::PlayerControls;
+        fillRect(PlayerControls::keyboardOnScreen(PlayerControls::keyboardArea(), width, height),
+                 Color{0.08f, 0.08f, 0.1f, 0.92f});
+        const auto& keys = PlayerControls::keyboardKeys();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const engine::KeyboardKey& k = keys[i];
+            const engine::ScreenRect kr = PlayerControls::keyboardOnScreen(k.rect, width, height);
+            const bool lit = k.kind == engine::KeyboardKey::Kind::Shift && controls.shiftOn();
+            fillRect(kr, lit ? Color{0.45f, 0.45f, 0.55f, 1} : Color{0.25f, 0.25f, 0.3f, 1});
+            if (!text_) continue;
+            std::string label = k.label;
+            if (controls.shiftOn() && k.kind == engine::KeyboardKey::Kind::Char && k.ch >= 'a' && k.ch <= 'z')
+                label[0] = static_cast<char>(k.ch - 'a' + 'A');
+            drawText(0xFFFF0000u + static_cast<uint32_t>(i), label, Color{}, 28, false, engine::TextDesc{}, kr);
+        }
     }
     // Bitmaps of texts no longer shown are let go.
     for (auto it = g.texts.begin(); it != g.texts.end();) {
