@@ -12,6 +12,7 @@
 
 #include "app/game_scripts.h"
 #include "app/play_audio.h"
+#include "engine/ads/ad_loader.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
 #include "engine/render/png_writer.h"
@@ -291,6 +292,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         } else {
             using Clock = std::chrono::steady_clock;
             auto previous = Clock::now();
+            ads::RewardedLoader rewardedLoader;  // [ads] rewarded adverts load on real time, from here
             bool focused = true;
             bool cursorLocked = false, cursorVisible = true;
             int vsyncFor = 0;  // the target frame rate the swap interval was set for
@@ -326,6 +328,8 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                     if (!adsTakeInput(engine, in, win->width(), win->height())) deliver(engine, in);  // [ads]
                 engine.finishFrame();
                 render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
+                if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
+                    engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
                 const bool locked = engine.cursorLock(false) == CursorLock::Locked;
                 const bool visible = engine.cursorVisible(false);
                 if (locked != cursorLocked || visible != cursorVisible) {

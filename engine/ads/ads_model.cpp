@@ -74,6 +74,7 @@ void AdsModel::initAdUnits(std::string_view appKey, const std::vector<std::strin
     for (std::string_view u : units) w.value(u);
     w.endArray();
     trace_.write(l);
+    adUnitsInitialised_ = true;
 }
 
 void AdsModel::trackNetworkState(bool on) {
@@ -117,6 +118,7 @@ void AdsModel::close() {
     if (showing_.empty()) return;
     AdKind k = showing_.back();
     showing_.pop_back();
+    if (k == AdKind::RewardedVideo) ++rewardedClosed_;
     queue_.push_back({k == AdKind::Interstitial ? AdEventKind::InterstitialClosed : AdEventKind::RewardedVideoClosed});
 }
 

@@ -49,6 +49,9 @@ public:
     void showInterstitial();
     void showRewardedVideo();
     bool rewardedVideoAvailable() const { return available_; }
+    /// Whether the game has set its ad units up (the windowed player's loader
+    /// starts loading rewarded adverts from then on).
+    bool adUnitsInitialised() const { return adUnitsInitialised_; }
 
     // ---- The SDK's side: queue events for the next frame -------------------------
     /// Closes the advert shown last and queues its closed event; nothing when
@@ -78,6 +81,8 @@ public:
     bool interstitialReady() const { return interstitialReady_; }
     /// Bottom to top: the last entry is drawn over the others and closes first.
     const std::vector<AdKind>& showing() const { return showing_; }
+    /// Rewarded adverts closed so far this session.
+    uint64_t rewardedClosedCount() const { return rewardedClosed_; }
 
 private:
     struct Event {
@@ -99,6 +104,8 @@ private:
     BannerPosition bannerPosition_ = BannerPosition::Top;
     bool interstitialReady_ = false;
     bool available_ = false;
+    bool adUnitsInitialised_ = false;
+    uint64_t rewardedClosed_ = 0;
     std::vector<AdKind> showing_;
     std::vector<Event> queue_;
     std::vector<Subscription> subs_;
