@@ -140,6 +140,29 @@ void dispatch(Engine& engine, const InputCommand& c) {
     }
 }
 
+}  // namespace
+
+RunOutputs openRunOutputs(const std::string& storePath, const std::string& tracePath) {
+    RunOutputs out;
+    StoreOpenResult store = engine::Store::open(storePath);
+    if (!store.ok()) {
+        out.error = store.error;
+        return out;
+    }
+    out.store = std::move(store.store);
+    if (!tracePath.empty()) {
+        TraceSinkResult t = TraceSink::open(tracePath);
+        if (!t.ok()) {
+            out.error = t.error;
+            return out;
+        }
+        out.trace = std::move(*t.sink);
+    }
+    return out;
+}
+
+namespace {
+
 int run(const std::vector<std::string>& args, std::ostream& err) {
     RunArgs a;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -211,21 +234,13 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         input = std::move(r.script);
     }
 
-    StoreOpenResult store = engine::Store::open(a.store);
-    if (!store.ok()) {
-        err << "duskhouse run: " << store.error << '\n';
+    RunOutputs outputs = openRunOutputs(a.store, a.trace);
+    if (!outputs.error.empty()) {
+        err << "duskhouse run: " << outputs.error << '\n';
         return 1;
     }
-
-    TraceSink trace;
-    if (!a.trace.empty()) {
-        TraceSinkResult t = TraceSink::open(a.trace);
-        if (!t.ok()) {
-            err << "duskhouse run: " << t.error << '\n';
-            return 1;
-        }
-        trace = std::move(*t.sink);
-    }
+    engine::Store& store = *outputs.store;
+    TraceSink& trace = outputs.trace;
 
     EngineOptions eo;
     eo.loadMode = LoadMode::Scheduled;
@@ -234,7 +249,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     eo.screenWidth = a.width;
     eo.screenHeight = a.height;
     {
-        Engine engine(registry, source, *store.store, trace, eo);
+        Engine engine(registry, source, store, trace, eo);
         engine.open(std::make_shared<const SceneDesc>(std::move(*start.scene)));
         for (int64_t f = 0; f < a.frames; ++f) {
             engine.beginFrame(a.dt);

@@ -196,21 +196,13 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
 
-    StoreOpenResult store = engine::Store::open(a.store);
-    if (!store.ok()) {
-        err << "duskhouse play: " << store.error << '\n';
+    RunOutputs outputs = openRunOutputs(a.store, a.trace);
+    if (!outputs.error.empty()) {
+        err << "duskhouse play: " << outputs.error << '\n';
         return 1;
     }
-
-    TraceSink trace;
-    if (!a.trace.empty()) {
-        TraceSinkResult t = TraceSink::open(a.trace);
-        if (!t.ok()) {
-            err << "duskhouse play: " << t.error << '\n';
-            return 1;
-        }
-        trace = std::move(*t.sink);
-    }
+    engine::Store& store = *outputs.store;
+    TraceSink& trace = outputs.trace;
 
     window::WindowOptions wo;
     wo.width = a.width;
@@ -259,7 +251,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
 
     int status = 0;
     {
-        Engine engine(registry, source, *store.store, trace, eo);
+        Engine engine(registry, source, store, trace, eo);
         engine.keepAudioEvents(true);
         engine.open(startScene);
         render::AdsOverlay::instance().reset();  // [ads] a new session's adverts

@@ -12,6 +12,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
 #include "engine/scene/loader.h"
+#include "engine/store/store.h"
+#include "engine/trace/trace.h"
 
 namespace dusk::app {
 
@@ -26,5 +28,14 @@ std::unique_ptr<engine::SceneSource> makeFileSceneSource(const engine::Registry&
 void dispatchInput(engine::Engine& engine, const engine::InputCommand& command);
 /// The command line's usage text.
 const char* usageText();
+
+/// The store and the trace a run writes to, opened as `--store` and
+/// `--trace` name them. On failure `error` says why (the command exits 1).
+struct RunOutputs {
+    std::unique_ptr<engine::Store> store;
+    engine::TraceSink trace;
+    std::string error;
+};
+RunOutputs openRunOutputs(const std::string& storePath, const std::string& tracePath);
 
 }  // namespace dusk::app
