@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "app/args.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -77,19 +79,6 @@ private:
     SceneLoadOptions options_;
 };
 
-template <class T>
-bool parseNumber(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
-bool parseSize(const std::string& s, int& w, int& h) {
-    size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
-}
-
 struct RunArgs {
     std::string scene;
     int64_t frames = 600;
@@ -102,11 +91,6 @@ struct RunArgs {
     int width = 1280, height = 720;
     std::optional<std::string> content;
 };
-
-bool isPath(std::string_view s) {
-    return s.find('/') != std::string_view::npos ||
-           (s.size() > 5 && s.substr(s.size() - 5) == ".json");
-}
 
 void dispatch(Engine& engine, const InputCommand& c) {
     switch (c.kind) {

@@ -1,5 +1,7 @@
 #include "app/play.h"
 
+#include "app/args.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -49,23 +51,6 @@ struct PlayArgs {
     std::optional<std::string> content;
     bool scripted() const { return frames.has_value() || !input.empty(); }
 };
-
-template <class T>
-bool parseNumber(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
-}
-
-bool parseSize(const std::string& s, int& w, int& h) {
-    size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
-}
-
-bool isPath(std::string_view s) {
-    return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
-}
 
 /// Window input as the engine takes it: pointers in reference pixels of the
 /// screen (the engine scales them), a locked mouse turning the view 0.1 degrees a pixel.

@@ -1,0 +1,31 @@
+#pragma once
+// Small readers shared by the command line's commands.
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace dusk::app {
+
+/// The whole of `s` as a number of type T.
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+/// "WxH", both positive.
+inline bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+/// A scene given as a file path rather than a name.
+inline bool isPath(std::string_view s) {
+    return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
+}
+
+}  // namespace dusk::app
