@@ -206,24 +206,10 @@ TEST_F(DayHouseRoad, TraceIsCleanAndRepeats) {
     EXPECT_TRUE(a.grep("\"ev\":\"error\"").empty()) << a.dump();
     EXPECT_EQ(a.trace, runRoad().trace);
 
-    const std::string lint = std::string(DUSK_SOURCE_DIR) + "/../shared/tools/trace-lint";
-    if (!std::filesystem::exists(lint)) GTEST_SKIP() << "no trace-lint at " << lint;
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("duskhouse-road-" + std::to_string(::getpid()) + ".jsonl")).string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& l : a.trace) out << l << "\n";
-    }
-    FILE* p = ::popen(("python3 '" + lint + "' '" + path + "' 2>&1").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string report;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) report += buf;
-    const int status = ::pclose(p);
-    std::filesystem::remove(path);
-    EXPECT_EQ(status, 0) << report;
-    std::istringstream lines(report);
-    for (std::string l; std::getline(lines, l);) EXPECT_NE(l.find(": note: "), std::string::npos) << l;
+    const LintResult lint = traceLint(a);
+    if (!lint.available) GTEST_SKIP() << "no trace-lint next to the repository";
+    EXPECT_EQ(lint.status, 0) << lint.report;
+    EXPECT_TRUE(lint.problems.empty()) << lint.report;
 }
 
 /// Every fragment appears, each in a later line than the one before.
