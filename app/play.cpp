@@ -19,7 +19,6 @@
 #include "engine/render/ads_overlay.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_index.h"
 #include "engine/script/registry.h"
 #include "engine/store/store.h"
 #include "engine/text/text_renderer.h"
@@ -153,7 +152,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     } else if (!a.content) {
         options.contentDir = fs::path("content");
     }
-    render::NotingSceneSource source(makeFileSceneSource(registry, options));
+    std::unique_ptr<SceneSource> source = makeFileSceneSource(registry, options);
 
     SceneLoadResult start = loadScene(a.scene, registry, options);
     if (!start.ok()) {
@@ -212,10 +211,9 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
     renderer->setTextRenderer(text.renderer.get());
+    renderer->setDrawBetweenSteps(!scripted);
 
-    render::SceneIndex scenes;
     auto startScene = std::make_shared<const SceneDesc>(std::move(*start.scene));
-    scenes.add(startScene);
 
     EngineOptions eo;
     // Scripted play replays like `run`; interactive play loads on a worker.
@@ -236,14 +234,13 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
 
     int status = 0;
     {
-        Engine engine(registry, source, store, trace, eo);
+        Engine engine(registry, *source, store, trace, eo);
         engine.keepAudioEvents(true);
         engine.open(startScene);
         render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
         auto drawFrame = [&]() {
-            source.collect(scenes);
-            renderer->draw(engine, scenes, win->width(), win->height());
-            audio.update(engine, scenes);
+            renderer->draw(engine, win->width(), win->height());
+            audio.update(engine);
             if (renderer->takeSamplesChanged()) err << "anti-aliasing: " << renderer->samples() << " samples\n";
         };
         if (scripted) {

@@ -1,10 +1,11 @@
 #include "app/play_audio.h"
 
 #include <ostream>
-#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/scene/scene_desc.h"
 
 namespace dusk::app {
 
@@ -44,24 +45,22 @@ void PlayAudio::loadClips(const SceneDesc& scene) {
     }
 }
 
-void PlayAudio::update(Engine& engine, render::SceneIndex& scenes) {
+void PlayAudio::update(Engine& engine) {
     std::vector<Engine::AudioEvent> events = engine.takeAudioEvents();
     if (!out_.isOpen()) return;
 
     // Scenes in play are those some live object's components came from; a
     // scene new among them has just switched in, and its clips replace any
     // of the same key.
-    std::set<const SceneDesc*> seen;
+    std::map<int, const SceneDesc*> seen;
     const std::vector<uint32_t> order = engine.sceneOrder();
     for (uint32_t o : order) {
         const ObjectRec* rec = engine.object(o);
         if (!rec || !rec->alive) continue;
-        for (const ComponentRec& c : rec->comps)
-            if (c.desc)
-                if (const SceneDesc* s = scenes.sceneOf(c.desc)) seen.insert(s);
+        if (const SceneDesc* s = engine.sceneDescOf(o)) seen.emplace(engine.sceneInstanceOf(o), s);
     }
-    for (const SceneDesc* s : seen)
-        if (!scenesIn_.contains(s)) loadClips(*s);
+    for (const auto& [instance, s] : seen)
+        if (!scenesIn_.contains(instance)) loadClips(*s);
     scenesIn_ = std::move(seen);
 
     audio::ListenerPose listener;

@@ -7,12 +7,10 @@
 #include <filesystem>
 #include <iosfwd>
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/audio_out/sound_output.h"
 #include "engine/core/engine.h"
-#include "engine/render/scene_index.h"
 
 namespace dusk::app {
 
@@ -27,7 +25,7 @@ public:
 
     /// After each engine frame: loads the clips of scenes that came in, then
     /// hands the output this frame's listener, sources and the engine's audio events.
-    void update(engine::Engine& engine, render::SceneIndex& scenes);
+    void update(engine::Engine& engine);
 
     /// A source's id as the output knows it.
     static uint64_t sourceId(uint32_t object, uint32_t gen, uint16_t slot);
@@ -40,7 +38,7 @@ private:
     std::filesystem::path contentDir_;
     std::ostream& log_;
     audio::SoundOutput out_;
-    std::set<const engine::SceneDesc*> scenesIn_;  // scenes whose clips are loaded and still in play
+    std::map<int, const engine::SceneDesc*> scenesIn_;  // scene openings whose clips are loaded and still in play
     std::map<std::string, std::string> clipPaths_;  // key -> path last loaded under it
 };
 

@@ -22,7 +22,6 @@
 #include "engine/core/engine.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_index.h"
 #include "engine/scene/loader.h"
 #include "engine/script/registry.h"
 #include "engine/store/store.h"
@@ -96,7 +95,7 @@ void frameBench(benchmark::State& state, const char* sceneName) {
     app::registerGameScripts(registry);
     SceneLoadOptions options;
     options.contentDir = contentDir();
-    render::NotingSceneSource source(app::makeFileSceneSource(registry, options));
+    std::unique_ptr<SceneSource> source = app::makeFileSceneSource(registry, options);
     SceneLoadResult start = loadScene(sceneName, registry, options);
     if (!start.ok()) {
         state.SkipWithError(start.errors.empty() ? "scene not found" : start.errors.front().text().c_str());
@@ -109,15 +108,13 @@ void frameBench(benchmark::State& state, const char* sceneName) {
     }
     TraceSink trace;
 
-    render::SceneIndex scenes;
     auto startScene = std::make_shared<const SceneDesc>(std::move(*start.scene));
-    scenes.add(startScene);
 
     EngineOptions eo;
     eo.loadMode = LoadMode::Scheduled;  // loads happen inside the step, as in a scripted run
     eo.screenWidth = kWidth;
     eo.screenHeight = kHeight;
-    Engine engine(registry, source, *store.store, trace, eo);
+    Engine engine(registry, *source, *store.store, trace, eo);
     engine.open(startScene);
 
     window::Window& win = *g.window;
@@ -125,8 +122,7 @@ void frameBench(benchmark::State& state, const char* sceneName) {
     auto frame = [&] {
         engine.beginFrame(kDt);
         engine.finishFrame();
-        source.collect(scenes);
-        renderer.draw(engine, scenes, win.width(), win.height());
+        renderer.draw(engine, win.width(), win.height());
         glFinish();
     };
     auto settle = [&] {

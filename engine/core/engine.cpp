@@ -577,11 +577,26 @@ void Engine::reportSite(uint32_t site) {
     error(who + " on " + objectName(rec.object) + ": field " + s.field + " is not set");
 }
 
+const SceneDesc* Engine::sceneDescOf(uint32_t object) const {
+    if (object == 0 || object >= objects_.size() || !objects_[object].alive) return nullptr;
+    auto it = sceneInstances_.find(objects_[object].scene);
+    return it == sceneInstances_.end() ? nullptr : it->second.desc.get();
+}
+
+int Engine::sceneInstanceOf(uint32_t object) const {
+    if (object == 0 || object >= objects_.size() || !objects_[object].alive) return 0;
+    return objects_[object].scene;
+}
+
+const SceneDesc* Engine::openSceneDesc() const {
+    auto it = sceneInstances_.find(currentScene_);
+    return it == sceneInstances_.end() ? nullptr : it->second.desc.get();
+}
+
 // ---- Global settings ------------------------------------------------------------------
 
 void Engine::setSkybox(std::string_view material) {
-    const SceneDesc* desc = nullptr;
-    if (auto it = sceneInstances_.find(currentScene_); it != sceneInstances_.end()) desc = it->second.desc.get();
+    const SceneDesc* desc = openSceneDesc();
     auto m = desc ? desc->materials.find(std::string(material)) : decltype(desc->materials.end()){};
     if (!desc || m == desc->materials.end() || m->second.kind != MaterialKind::Skybox) {
         error("no sky material \"" + std::string(material) + "\" in the scene");

@@ -154,6 +154,24 @@ public:
     const ObjectRec* object(uint32_t index) const;
     /// Scene order as it stands.
     const std::vector<uint32_t>& sceneOrder();
+    /// The scene description an object was built from (templates, copies and
+    /// kept objects keep their own scene's), where its materials and clips
+    /// are named; null for none.
+    const SceneDesc* sceneDescOf(uint32_t object) const;
+    /// Which opening of a scene the object came with: a number never reused,
+    /// so a scene opened again (or read into freed memory) is told apart.
+    int sceneInstanceOf(uint32_t object) const;
+    /// The open scene's description (its settings: ambient, fog, sky).
+    const SceneDesc* openSceneDesc() const;
+
+    // ---- Drawing between physics steps ---------------------------------------
+    /// How far the time not yet stepped reaches into the next physics step (0..1).
+    float stepFraction() const;
+    /// Where to draw an object: bodies the last step moved, and whatever hangs
+    /// below them, `alpha` of the way from their pose before that step to
+    /// their pose after it; anything moved otherwise since (a script, `put`)
+    /// is drawn where it is. Scripts and traces always see the stepped poses.
+    void drawnPose(uint32_t object, float alpha, Vec3& position, Quat& rotation) const;
     bool backgroundLoadPending() const;
 
     // ---- Used by the platform layer (services.cpp) -----------------------------
@@ -437,6 +455,16 @@ private:
     std::unique_ptr<physics::SyncSpec> physicsSpec_;  // reused between syncs
     std::vector<int32_t> physicsBodyOf_;              // object -> body index in physicsSpec_, -1
     double physicsAccumulator_ = 0;
+    // Bodies' world poses around the last physics step they moved in, for drawing.
+    struct StepPose {
+        uint64_t step = 0;
+        uint32_t gen = 0;
+        bool rotates = true;  // character bodies move only; their turning is the controller's
+        Vec3 beforePos, afterPos;
+        Quat beforeRot, afterRot;
+    };
+    std::unordered_map<uint32_t, StepPose> stepPoses_;
+    uint64_t stepCount_ = 0;
     double frameDeltaExact_ = 0;
     bool physicsDirty_ = true;
     bool physicsWriting_ = false;  // writing back: not a pose change of the engine's own

@@ -304,19 +304,74 @@ void Engine::physicsWriteBack() {
     physics::World& world = *physics_;
     physicsWriting_ = true;
     auto t0 = std::chrono::steady_clock::now();
+    ++stepCount_;
+    // Before and after, as the drawing between steps needs them.
+    auto noteStep = [&](uint32_t o, const Vec3& beforePos, const Quat& beforeRot, bool rotates) {
+        StepPose& sp = stepPoses_[o];
+        sp.step = stepCount_;
+        sp.gen = objects_[o].gen;
+        sp.rotates = rotates;
+        sp.beforePos = beforePos;
+        sp.beforeRot = beforeRot;
+        sp.afterPos = worldPosition(o);
+        sp.afterRot = worldRotation(o);
+    };
     for (const auto& [key, pose] : world.dynamicPoses()) {
         if (!object(key.object) || objects_[key.object].gen != key.gen) continue;
+        const Vec3 beforePos = worldPosition(key.object);
+        const Quat beforeRot = worldRotation(key.object);
         setWorldPosition(key.object, pose.position);
         setWorldRotation(key.object, pose.rotation);
         world.acknowledge(key, {worldPosition(key.object), worldRotation(key.object)});
+        noteStep(key.object, beforePos, beforeRot, true);
     }
     for (const auto& [key, pos] : world.characterPositions()) {
         if (!object(key.object) || objects_[key.object].gen != key.gen) continue;
+        const Vec3 beforePos = worldPosition(key.object);
         setWorldPosition(key.object, pos);
         world.acknowledgeCharacter(key, worldPosition(key.object));
+        noteStep(key.object, beforePos, {}, false);
     }
+    // Bodies gone or asleep for a while are drawn where they are.
+    if (stepCount_ % 64 == 0)
+        std::erase_if(stepPoses_, [&](const auto& kv) { return kv.second.step + 1 < stepCount_; });
     physicsWriting_ = false;
     physicsTimes_.syncUs += microsSince(t0);
+}
+
+float Engine::stepFraction() const {
+    return static_cast<float>(std::clamp(physicsAccumulator_ / kStep, 0.0, 1.0));
+}
+
+void Engine::drawnPose(uint32_t object, float alpha, Vec3& position, Quat& rotation) const {
+    const ObjectRec& rec = objects_[object];
+    const StepPose* sp = nullptr;
+    if (auto it = stepPoses_.find(object); it != stepPoses_.end() && it->second.step == stepCount_ &&
+                                           it->second.gen == rec.gen)
+        sp = &it->second;
+    if (rec.parent) {
+        Vec3 pp;
+        Quat pr;
+        drawnPose(rec.parent, alpha, pp, pr);
+        position = pp + pr.rotate(scaleBy(rec.lpos, worldScale(rec.parent)));
+        rotation = (pr * rec.lrot).normalized();
+    } else {
+        position = rec.lpos;
+        rotation = rec.lrot.normalized();
+    }
+    if (!sp) return;
+    // Only a pose the step left as it was is drawn between: one moved since is drawn as it is.
+    const Vec3 p = worldPosition(object);
+    if (p == sp->afterPos) position = sp->beforePos + (sp->afterPos - sp->beforePos) * alpha;
+    if (sp->rotates && worldRotation(object) == sp->afterRot) {
+        // Normalised lerp along the shorter arc: steps turn bodies by small angles.
+        Quat a = sp->beforeRot, b = sp->afterRot;
+        const float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+        const float s = d < 0 ? -1.0f : 1.0f;
+        rotation = Quat{a.x + (s * b.x - a.x) * alpha, a.y + (s * b.y - a.y) * alpha, a.z + (s * b.z - a.z) * alpha,
+                        a.w + (s * b.w - a.w) * alpha}
+                       .normalized();
+    }
 }
 
 namespace {

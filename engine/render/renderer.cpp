@@ -13,7 +13,6 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
-#include "engine/render/scene_index.h"
 #include "engine/render/shaders.h"
 #include "engine/text/text_renderer.h"
 
@@ -340,7 +339,7 @@ void Renderer::ensureTarget(int width, int height, int asked) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::draw(engine::Engine& engine, SceneIndex& scenes, int width, int height) {
+void Renderer::draw(engine::Engine& engine, int width, int height) {
     if (width <= 0 || height <= 0) return;
     uint32_t camera = 0;
     for (uint32_t o : engine.sceneOrder()) {
@@ -364,7 +363,7 @@ void Renderer::draw(engine::Engine& engine, SceneIndex& scenes, int width, int h
         ensureTarget(sw, sh, engine.antiAliasing());
         Gpu& g = *gpu_;
         glBindFramebuffer(GL_FRAMEBUFFER, g.msFbo ? g.msFbo : g.sceneFbo);
-        drawScene(engine, scenes, camera, sw, sh);
+        drawScene(engine, camera, sw, sh);
         if (g.msFbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.sceneFbo);
@@ -405,7 +404,7 @@ void Renderer::draw(engine::Engine& engine, SceneIndex& scenes, int width, int h
                    width, height);
 }
 
-void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t camera, int width, int height) {
+void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int height) {
     Gpu& g = *gpu_;
     GLint target = 0;  // the framebuffer the scene goes into; the shadow pass binds its own
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -414,11 +413,23 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
     const ComponentRec* camComp = enabledComponent(*camRec, ComponentType::Camera);
     engine::CameraDesc cam;
     if (camComp->desc) cam = std::get<engine::CameraDesc>(camComp->desc->settings);
-    const engine::SceneDesc* scene = scenes.sceneOf(camComp->desc);
-    if (!scene) scene = scenes.latest();
+    const engine::SceneDesc* scene = engine.sceneDescOf(camera);
+    if (!scene) scene = engine.openSceneDesc();
 
-    const Vec3 camPos = engine.worldPosition(camera);
-    const Quat camRot = engine.worldRotation(camera);
+    // Between physics steps in interactive play, bodies are drawn part of the
+    // way to their next pose; otherwise at the poses the scripts see.
+    const float alpha = betweenSteps_ ? engine.stepFraction() : 1.0f;
+    auto pose = [&](uint32_t o, Vec3& p, Quat& r) {
+        if (betweenSteps_) {
+            engine.drawnPose(o, alpha, p, r);
+        } else {
+            p = engine.worldPosition(o);
+            r = engine.worldRotation(o);
+        }
+    };
+    Vec3 camPos;
+    Quat camRot;
+    pose(camera, camPos, camRot);
     const int q = std::clamp(engine.quality(), 0, 3);
     const float nearPlane = std::max(cam.nearPlane, 1e-4f);
     const float farPlane = std::max(std::min(cam.farPlane, kDrawDistance[q]), nearPlane * 2);
@@ -447,20 +458,24 @@ void Renderer::drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t ca
             if (c.type == ComponentType::Mesh) {
                 const auto& md = std::get<engine::MeshDesc>(c.desc->settings);
                 const engine::MaterialDesc* mat = &plain;
-                if (const engine::SceneDesc* owner = scenes.sceneOf(c.desc)) {
+                if (const engine::SceneDesc* owner = engine.sceneDescOf(o)) {
                     auto it = owner->materials.find(md.material);
                     if (it != owner->materials.end()) mat = &it->second;
                 }
-                const Vec3 p = engine.worldPosition(o), sc = engine.worldScale(o);
-                const Quat r = engine.worldRotation(o);
+                Vec3 p;
+                Quat r;
+                pose(o, p, r);
+                const Vec3 sc = engine.worldScale(o);
                 items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape)});
             }
             if (c.type != ComponentType::Light) continue;
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
             float intensity = ld.intensity;
             if (auto* st = std::get_if<engine::LightState>(&c.state)) intensity = st->intensity;
-            const Vec3 p = engine.worldPosition(o);
-            const Vec3 d = engine.worldRotation(o).rotate({0, 0, 1}).normalized();
+            Vec3 p;
+            Quat r;
+            pose(o, p, r);
+            const Vec3 d = r.rotate({0, 0, 1}).normalized();
             LightPick l{};
             l.kind = ld.kind;
             l.distance = ld.kind == engine::LightKind::Directional ? 0 : distance(p, camPos);

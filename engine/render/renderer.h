@@ -22,8 +22,6 @@ class TextRenderer;
 
 namespace dusk::render {
 
-class SceneIndex;
-
 /// The largest sample count the device supports that is not above `asked`;
 /// 0 when none fits. `supported` lists what the device offers.
 int fitSamples(int asked, const std::vector<int>& supported);
@@ -38,7 +36,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Draws one frame into the window's framebuffer of width x height pixels.
-    void draw(engine::Engine& engine, SceneIndex& scenes, int width, int height);
+    void draw(engine::Engine& engine, int width, int height);
+    /// Whether bodies are drawn between their last two physics steps (as
+    /// interactive play wants) or at their stepped poses (screenshots).
+    void setDrawBetweenSteps(bool on) { betweenSteps_ = on; }
     /// The window's framebuffer as RGBA8, rows top to bottom.
     std::vector<uint8_t> readPixels(int width, int height) const;
     /// Where Text components get their bitmaps; without one, texts are not drawn.
@@ -52,13 +53,14 @@ private:
     Renderer() = default;
     struct Gpu;
     void ensureTarget(int width, int height, int asked);
-    void drawScene(engine::Engine& engine, SceneIndex& scenes, uint32_t camera, int width, int height);
+    void drawScene(engine::Engine& engine, uint32_t camera, int width, int height);
     void drawUi(engine::Engine& engine, int width, int height);
 
     std::unique_ptr<Gpu> gpu_;
     text::TextRenderer* text_ = nullptr;
     int samples_ = -1;
     bool samplesChanged_ = false;
+    bool betweenSteps_ = false;
     int targetW_ = 0, targetH_ = 0, targetAsked_ = -1;
     std::vector<int> supported_;
 };

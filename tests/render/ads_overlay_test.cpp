@@ -18,7 +18,6 @@
 #include "app/play.h"
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
-#include "engine/render/scene_index.h"
 #include "engine/script/registry.h"
 #include "engine/store/store.h"
 #include "engine/text/text_renderer.h"
@@ -72,7 +71,6 @@ protected:
         dusk::engine::SceneLoadResult start = dusk::engine::loadScene((dir_ / "Ads.json").string(), registry_, options);
         ASSERT_TRUE(start.ok());
         auto scene = std::make_shared<const dusk::engine::SceneDesc>(std::move(*start.scene));
-        scenes_.add(scene);
 
         dusk::engine::StoreOpenResult store = dusk::engine::Store::open(":memory:");
         ASSERT_TRUE(store.ok()) << store.error;
@@ -113,7 +111,7 @@ protected:
         engine_->beginFrame(dt);
         engine_->finishFrame();
         dusk::render::AdsOverlay::instance().advance(engine_->ads(), dt);
-        renderer_->draw(*engine_, scenes_, kW, kH);
+        renderer_->draw(*engine_, kW, kH);
         std::vector<uint8_t> px = renderer_->readPixels(kW, kH);
         window_->swap();
         return px;
@@ -141,7 +139,6 @@ protected:
     std::unique_ptr<dusk::render::Renderer> renderer_;
     std::unique_ptr<dusk::text::TextRenderer> text_;
     std::unique_ptr<dusk::engine::Engine> engine_;
-    dusk::render::SceneIndex scenes_;
     std::string skip_;
 };
 

@@ -73,7 +73,6 @@ protected:
         SceneLoadResult r = loadScene("A", registry_, options_);
         ASSERT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].text());
         scene_ = std::make_shared<const SceneDesc>(std::move(*r.scene));
-        scenes_.add(scene_);
         source_ = makeFileSceneSource(registry_, options_);
         StoreOpenResult s = engine::Store::open(":memory:");
         ASSERT_TRUE(s.ok());
@@ -91,7 +90,7 @@ protected:
         engine_->beginFrame(1.0 / 60);
         if (during) during();
         engine_->finishFrame();
-        audio_->update(*engine_, scenes_);
+        audio_->update(*engine_);
         std::vector<float> out;
         EXPECT_EQ(audio_->output().render(4410, out), "");
         double sum = 0;
@@ -102,7 +101,6 @@ protected:
     fs::path dir_;
     Registry registry_;
     SceneLoadOptions options_;
-    render::SceneIndex scenes_;
     std::shared_ptr<const SceneDesc> scene_;
     std::unique_ptr<SceneSource> source_;
     std::unique_ptr<engine::Store> store_;
