@@ -471,6 +471,59 @@ TEST_F(PlayScreenshot, TiltedEdgeIsAntiAliased) {
     EXPECT_TRUE(near(img.at(80, 60), 1, 1, 1, 0));
 }
 
+TEST_F(PlayScreenshot, RenderScaleOfEachQualityLevelShowsInTheEdgeBlur) {
+    // The tilted white box on black again, at each quality level. A scene
+    // drawn at scale s and stretched to the window smears a hard edge over
+    // 1/s of its pixels, so the in-between greys a row shows grow as the
+    // scale falls.
+    const char* scene = R"({
+      "format": 1, "name": "Shot",
+      "materials": { "flat": { "color": [1, 1, 1, 1], "unlit": true } },
+      "objects": [
+        { "id": "q", "components": [{ "script": "Menu" }] },
+        { "id": "cam", "components": [{ "type": "Camera" }] },
+        { "id": "box", "position": [0, 0, 3], "rotation": [0, 0, 30],
+          "components": [{ "type": "Mesh", "shape": "box", "material": "flat" }] }
+      ]
+    })";
+    double perEdge[4] = {};
+    bool sameSamples23 = false;
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        Image img;
+        if (!shoot(scene, img, 160, 120, "@1 call q Menu Graphics " + std::to_string(level) + "\n", 3)) {
+            if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+            return;
+        }
+        // Levels 0 and 1 ask for 0 and 2 samples: this measure needs none.
+        if (level < 2 && stderr_.find("anti-aliasing: 0 samples") == std::string::npos) {
+            GTEST_SKIP() << "the device grants 2 samples: " << stderr_;
+        }
+        if (level == 3) sameSamples23 = stderr_.find("anti-aliasing: 8 samples") == std::string::npos;
+        int between = 0, edges = 0;
+        for (int y = 20; y < 100; ++y) {
+            bool inside = false;
+            for (int x = 0; x < img.width; ++x) {
+                const int v = img.at(x, y)[0];
+                if (v > 24 && v < 231) ++between;
+                const bool now = v >= 128;
+                if (now != inside) ++edges;
+                inside = now;
+            }
+        }
+        ASSERT_GT(edges, 100);
+        perEdge[level] = static_cast<double>(between) / edges;
+    }
+    // The smear across a tilted edge scales with 1/s: levels 0 and 1 stand
+    // as 0.75 to 0.5; at full scale only the anti-aliasing's own steps are left.
+    EXPECT_NEAR(perEdge[0] / perEdge[1], 1.5, 0.25) << perEdge[0] << " " << perEdge[1];
+    EXPECT_GT(perEdge[1], perEdge[2] + 0.5) << perEdge[1] << " " << perEdge[2];
+    EXPECT_LT(perEdge[2], 1.0);
+    if (sameSamples23) {
+        EXPECT_DOUBLE_EQ(perEdge[2], perEdge[3]);
+    }
+}
+
 TEST_F(PlayScreenshot, FullscreenTakesTheDisplaySize) {
     Image img;
     std::string scene = kScene;
