@@ -4,6 +4,7 @@
 #include "engine/audio_out/sound_output.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -148,6 +149,29 @@ TEST_F(SoundOutputTest, VolumeScalesTheLevel) {
         settle();
         EXPECT_NEAR(listen(0.1).both() / full, volume, 0.02) << volume;
     }
+}
+
+TEST_F(SoundOutputTest, AnOggVorbisClipPlaysAtItsLevel) {
+    // The sine of long.wav at half its amplitude, compressed: it sounds at half the level.
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    const std::string path = (dir_ / "long.ogg").string();
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) GTEST_SKIP() << "this libsndfile writes no OGG: " << sf_strerror(nullptr);
+    std::vector<float> pcm(2 * kRate);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.25f * static_cast<float>(std::sin(2 * kPi * 441 * double(i) / kRate));
+    ASSERT_EQ(sf_writef_float(f, pcm.data(), static_cast<sf_count_t>(pcm.size())), static_cast<sf_count_t>(pcm.size()));
+    sf_close(f);
+    ASSERT_EQ(out_.loadClip("ogg", path), "");
+
+    out_.update(ear_, {source("long", true)});
+    settle();
+    const double wav = listen(0.2).both();
+    out_.update(ear_, {source("ogg", true)});
+    settle();
+    EXPECT_NEAR(listen(0.2).both() / wav, 0.5, 0.03);
 }
 
 TEST_F(SoundOutputTest, ALoopingSourceOutlastsItsClipAndAPlainOneFallsSilent) {
