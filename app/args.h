@@ -2,9 +2,13 @@
 // Small readers shared by the command line's commands.
 
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "engine/input/input_script.h"
 
 namespace dusk::app {
 
@@ -26,6 +30,17 @@ inline bool parseSize(const std::string& s, int& w, int& h) {
 /// A scene given as a file path rather than a name.
 inline bool isPath(std::string_view s) {
     return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
+}
+
+/// What `run` and `play` read input scripts with: every command the game
+/// offers, commands at or beyond `frames` left out.
+inline engine::InputOptions gameInputOptions(std::optional<int64_t> frames) {
+    engine::InputOptions io;
+    io.frameLimit = frames;
+    io.capabilities.controller = true;
+    io.capabilities.adverts = true;
+    io.capabilities.touch = true;
+    return io;
 }
 
 }  // namespace dusk::app

@@ -205,12 +205,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
 
     InputScript input;
     if (!a.input.empty()) {
-        InputOptions io;
-        io.frameLimit = a.frames;
-        io.capabilities.controller = true;
-        io.capabilities.adverts = true;
-        io.capabilities.touch = true;
-        InputScriptResult r = readInputScript(a.input, registry, io);
+        InputScriptResult r = readInputScript(a.input, registry, gameInputOptions(a.frames));
         if (!r.ok()) {
             err << r.error << '\n';
             return 2;

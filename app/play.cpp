@@ -55,9 +55,19 @@ struct PlayArgs {
 /// screen (the engine scales them), a locked mouse turning the view 0.1 degrees a pixel.
 void deliver(Engine& engine, const window::InputEvent& in) {
     using Kind = window::InputEvent::Kind;
+    // While a TextInput has the focus, the keys type: they do not also jump,
+    // run, use or walk. Escape still reaches the game.
+    const bool typing = engine.player().keyboardOpen();
     switch (in.kind) {
-        case Kind::Key: engine.inputKey(in.key); break;
+        case Kind::Key:
+            if (!typing || in.key == "Escape") engine.inputKey(in.key);
+            break;
+        case Kind::Stick:
+            if (typing) engine.inputMove(0, 0);
+            else engine.inputMove(in.x, in.y);
+            break;
         case Kind::Keyboard: engine.inputKeyboard(in.key); break;
+        case Kind::Text: engine.inputText(in.key); break;
         case Kind::MouseButton: engine.inputMouse(in.button); break;
         case Kind::MouseMotion: engine.inputLook(in.dx * 0.1f, -in.dy * 0.1f); break;
         case Kind::PointerDown:
@@ -163,11 +173,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
 
     InputScript input;
     if (!a.input.empty()) {
-        InputOptions io;
-        io.frameLimit = *a.frames;
-        io.capabilities.controller = true;
-        io.capabilities.adverts = true;
-        InputScriptResult r = readInputScript(a.input, registry, io);
+        InputScriptResult r = readInputScript(a.input, registry, gameInputOptions(a.frames));
         if (!r.ok()) {
             err << r.error << '\n';
             return 2;
@@ -304,8 +310,10 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                 render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
                 if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
                     engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
-                const bool locked = engine.cursorLock(false) == CursorLock::Locked;
-                const bool visible = engine.cursorVisible(false);
+                // The OS cursor follows whichever pair was set last.
+                const bool byTouch = engine.touchCursorSetLast();
+                const bool locked = engine.cursorLock(byTouch) == CursorLock::Locked;
+                const bool visible = engine.cursorVisible(byTouch);
                 if (locked != cursorLocked || visible != cursorVisible) {
                     win->setCursor(locked, visible);
                     cursorLocked = locked;

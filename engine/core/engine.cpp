@@ -674,6 +674,7 @@ void Engine::setTargetFrameRate(int fps) {
 }
 
 void Engine::setCursor(bool touch, std::optional<CursorLock> lock, std::optional<bool> visible) {
+    touchCursorLast_ = touch;
     CursorLock& L = touch ? touchLock_ : engineLock_;
     bool& V = touch ? touchVisible_ : engineVisible_;
     bool changed = false;

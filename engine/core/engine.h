@@ -105,6 +105,8 @@ public:
                    const ActionArg& arg);
     void inputKey(std::string_view key);
     void inputKeyboard(std::string_view key);
+    /// Text typed on a physical keyboard (UTF-8), for the focused TextInput.
+    void inputText(std::string_view utf8);
     void inputMouse(int button);
     void inputAppPause(bool paused);
     // [ads] The advertising substitute (ads_bridge.cpp). `ad close` and
@@ -230,6 +232,8 @@ public:
     void setCursor(bool touch, std::optional<CursorLock> lock, std::optional<bool> visible);
     CursorLock cursorLock(bool touch) const { return touch ? touchLock_ : engineLock_; }
     bool cursorVisible(bool touch) const { return touch ? touchVisible_ : engineVisible_; }
+    /// Whether the touch controls' pair was set last (the OS cursor follows that pair).
+    bool touchCursorSetLast() const { return touchCursorLast_; }
     void quit();
     void openUrl(std::string_view address);
     void log(std::string_view message);
@@ -445,6 +449,7 @@ private:
     int targetFps_ = -1;
     CursorLock engineLock_ = CursorLock::None, touchLock_ = CursorLock::None;
     bool engineVisible_ = true, touchVisible_ = true;
+    bool touchCursorLast_ = false;
     uint64_t rng_;
     std::unique_ptr<PlayerControls> player_;
     std::string skybox_;

@@ -509,7 +509,11 @@ void Engine::inputKey(std::string_view key) {
     keys_.emplace_back(key);
     player_->key(key);
 }
-void Engine::inputKeyboard(std::string_view key) { keyboard_.emplace_back(key); }
+void Engine::inputKeyboard(std::string_view key) {
+    keyboard_.emplace_back(key);
+    player_->keyboardKey(key);
+}
+void Engine::inputText(std::string_view utf8) { player_->typeText(utf8); }
 void Engine::inputMouse(int button) {
     mouse_.push_back(button);
     player_->mouse(button);

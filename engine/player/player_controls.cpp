@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -306,6 +308,37 @@ void dropLast(std::string& s) {
     }
 }
 
+/// The length of the well-formed UTF-8 character at the start of `s` and its
+/// code point, or 0 for a broken, overlong or surrogate sequence.
+size_t utf8Char(std::string_view s, char32_t& cp) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    size_t n = 0;
+    char32_t min = 0;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        n = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        n = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        n = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (s.size() < n) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+/// C0 and C1 controls and DEL: what a key like Tab or Escape may hand over as text.
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+
 }  // namespace
 
 const std::vector<KeyboardKey>& PlayerControls::keyboardKeys() {
@@ -340,21 +373,26 @@ bool PlayerControls::widgetAt(float x, float y) const {
     return hitTest(engine_, x, y) != 0;
 }
 
-void PlayerControls::pressKey(int index) {
+void PlayerControls::closeKeyboard() {
+    state_->kbTarget = 0;
+    state_->shift = false;
+}
+
+ComponentRec* PlayerControls::typingTarget() {
+    if (!state_->kbTarget) return nullptr;
     ComponentRec* c = liveTextInput(engine_, state_->kbTarget, state_->kbGen);
-    if (!c) {
-        state_->kbTarget = 0;
-        state_->shift = false;
-        return;
-    }
+    if (!c) closeKeyboard();
+    return c;
+}
+
+void PlayerControls::pressKey(int index) {
+    ComponentRec* c = typingTarget();
+    if (!c) return;
     const KeyboardKey& k = keyboardKeys()[static_cast<size_t>(index)];
     std::string text = std::get<TextInputState>(c->state).text;
     switch (k.kind) {
         case KeyboardKey::Kind::Shift: state_->shift = !state_->shift; return;
-        case KeyboardKey::Kind::Done:
-            state_->kbTarget = 0;
-            state_->shift = false;
-            return;
+        case KeyboardKey::Kind::Done: closeKeyboard(); return;
         case KeyboardKey::Kind::Space: text += ' '; break;
         case KeyboardKey::Kind::Backspace:
             if (text.empty()) return;
@@ -369,6 +407,36 @@ void PlayerControls::pressKey(int index) {
             }
             break;
     }
+    engine_.setText(*c, state_->kbTarget, text);
+}
+
+void PlayerControls::typeText(std::string_view utf8) {
+    ComponentRec* c = typingTarget();
+    if (!c) return;
+    std::string text = std::get<TextInputState>(c->state).text;
+    // One `text` line a character, as the on-screen keys write them.
+    for (std::string_view rest = utf8; !rest.empty();) {
+        char32_t cp = 0;
+        const size_t n = utf8Char(rest, cp);
+        const std::string_view ch = rest.substr(0, n);
+        rest.remove_prefix(n ? n : 1);  // a broken byte is dropped on its own
+        if (!n || isControl(cp)) continue;
+        text += ch;
+        engine_.setText(*c, state_->kbTarget, text);
+    }
+}
+
+void PlayerControls::keyboardKey(std::string_view name) {
+    if (name == "return" || name == "keypad enter") {
+        if (typingTarget()) closeKeyboard();
+        return;
+    }
+    if (name != "backspace") return;
+    ComponentRec* c = typingTarget();
+    if (!c) return;
+    std::string text = std::get<TextInputState>(c->state).text;
+    if (text.empty()) return;
+    dropLast(text);
     engine_.setText(*c, state_->kbTarget, text);
 }
 

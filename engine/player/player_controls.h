@@ -2,9 +2,10 @@
 // The touch-controls substitute and the first-person controller: on-screen
 // TouchButtons, the Joystick and the LookPad turned into virtual keys, mouse
 // buttons, a held stick and view turns, Buttons clicked, Sliders dragged and
-// TextInputs typed into through an on-screen keyboard; and the controller
-// that walks, runs, jumps and looks with the player's character body. Fed through the engine's
-// input interface (the input script in `run`, SDL in the windowed player).
+// TextInputs typed into through an on-screen keyboard (or a physical one
+// while it is open); and the controller that walks, runs, jumps and looks
+// with the player's character body. Fed through the engine's input interface
+// (the input script in `run`, SDL in the windowed player).
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 namespace dusk::engine {
 
 class Engine;
+struct ComponentRec;
 
 enum class PointerPhase : uint8_t { Down, Move, Up };
 
@@ -75,6 +77,15 @@ public:
     uint32_t keyboardTarget() const;
     /// Whether the next letter comes in upper case.
     bool shiftOn() const;
+    /// Text typed on a physical keyboard, UTF-8: while the keyboard is open
+    /// each character goes into its TextInput at once, as its keys would type
+    /// it. Control characters and broken sequences are dropped; with no
+    /// TextInput focused the text goes nowhere.
+    void typeText(std::string_view utf8);
+    /// A physical keyboard key went down, by its lower-case name: while the
+    /// keyboard is open "backspace" deletes the last character and "return"
+    /// or "keypad enter" closes it as `done` does. Other keys do nothing here.
+    void keyboardKey(std::string_view name);
     /// The keys along the bottom of the screen, in reference pixels.
     static const std::vector<KeyboardKey>& keyboardKeys();
     /// The strip they sit in, in reference pixels: touches on it never reach
@@ -87,6 +98,10 @@ public:
 private:
     struct State;
     void pressKey(int index);
+    /// The focused TextInput while it is there to type into; closes the
+    /// keyboard and gives nothing once it is not.
+    ComponentRec* typingTarget();
+    void closeKeyboard();
     void slide(uint32_t object, float x);
     Engine& engine_;
     std::unique_ptr<State> state_;

@@ -723,6 +723,34 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
             r = engine::layoutRect(engine, o, width, height);
             if (r) fillRect(*r, color);
         }
+        // A Slider shows its value: a fill from its left edge to the value's
+        // point and a handle there, over whatever track its object draws.
+        const ComponentRec* sc = enabledComponent(*rec, ComponentType::Slider);
+        if (const auto* ss = sc ? std::get_if<engine::SliderState>(&sc->state) : nullptr) {
+            if (!r) r = engine::layoutRect(engine, o, width, height);
+            const float span = ss->max - ss->min;
+            const float t = span > 0 ? std::clamp((ss->value - ss->min) / span, 0.0f, 1.0f) : 1.0f;
+            if (r && std::isfinite(t)) {
+                fillRect({r->x, r->y, r->w * t, r->h}, Color{0.5f, 0.5f, 0.6f, 1});
+                const float handleW = std::max(2.0f, 12.0f * scale);
+                fillRect({r->x + r->w * t - handleW / 2, r->y, handleW, r->h}, Color{1, 1, 1, 1});
+            }
+        }
+        // A TextInput shows its text, or its placeholder dimmed while empty,
+        // from the left of its Rect. Cached apart from any Text on the object.
+        const ComponentRec* ic = text_ ? enabledComponent(*rec, ComponentType::TextInput) : nullptr;
+        if (const auto* is = ic ? std::get_if<engine::TextInputState>(&ic->state) : nullptr) {
+            if (!r) r = engine::layoutRect(engine, o, width, height);
+            const bool empty = is->text.empty();
+            const std::string& shownText = empty ? is->placeholder : is->text;
+            if (r && !shownText.empty()) {
+                engine::TextDesc td;
+                td.align = engine::TextAlign::Left;
+                const float inset = 12.0f * scale;
+                drawText(0x80000000u | o, shownText, empty ? Color{0.6f, 0.6f, 0.6f, 1} : Color{1, 1, 1, 1}, 24, false,
+                         td, {r->x + inset, r->y, std::max(0.0f, r->w - 2 * inset), r->h});
+            }
+        }
         const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
         const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
         if (!ts || ts->text.empty()) continue;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace dusk::window {
 
@@ -72,10 +74,14 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, bool allowOff
     }
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), w->context_);
     w->setVsync(options.vsync);
+    // Typed text arrives as composed characters (shifted, accented, from an
+    // input method), which the focused TextInput takes as they come.
+    SDL_StartTextInput();
     return w;
 }
 
 Window::~Window() {
+    if (window_) SDL_StopTextInput();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -106,6 +112,21 @@ const char* virtualKey(SDL_Keycode k) {
     }
 }
 
+// W, A, S, D and the arrows walk on a desktop: a bit each for forward, back, left, right.
+unsigned directionBit(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_w:
+        case SDLK_UP: return 1;
+        case SDLK_s:
+        case SDLK_DOWN: return 2;
+        case SDLK_a:
+        case SDLK_LEFT: return 4;
+        case SDLK_d:
+        case SDLK_RIGHT: return 8;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 WindowEvents Window::poll() {
@@ -123,13 +144,28 @@ WindowEvents Window::poll() {
         e.y = 1.0f - y;
         out.input.push_back(e);
     };
-    const bool relative = SDL_GetRelativeMouseMode() == SDL_TRUE;
+    const bool relative = cursorLocked_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.closeRequested = true; break;
+            case SDL_KEYUP:
             case SDL_KEYDOWN: {
                 if (e.key.repeat) break;
+                if (const unsigned bit = directionBit(e.key.keysym.sym)) {
+                    const unsigned held = e.type == SDL_KEYDOWN ? directions_ | bit : directions_ & ~bit;
+                    if (held != directions_) {
+                        directions_ = held;
+                        InputEvent m;
+                        m.kind = InputEvent::Kind::Stick;
+                        auto on = [&](unsigned b) { return (held & b) ? 1.0f : 0.0f; };
+                        m.x = on(8) - on(4);
+                        m.y = on(1) - on(2);
+                        if (m.x != 0 && m.y != 0) m.x *= 0.70710678f, m.y *= 0.70710678f;
+                        out.input.push_back(m);
+                    }
+                }
+                if (e.type == SDL_KEYUP) break;
                 if (const char* v = virtualKey(e.key.keysym.sym); *v) {
                     InputEvent k;
                     k.kind = InputEvent::Kind::Key;
@@ -154,8 +190,10 @@ WindowEvents Window::poll() {
                                    : e.button.button == SDL_BUTTON_RIGHT ? 1
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
-                if (button == 0 && !relative) {
-                    // The free mouse is a finger: it presses and lifts like one.
+                // The free mouse is a finger: it presses and lifts like one. A
+                // press held while the cursor locked still lifts on release,
+                // or the next free press would be taken for a second one.
+                if (button == 0 && (!relative || (!down && mouseHeld_))) {
                     if (down == mouseHeld_) break;
                     mouseHeld_ = down;
                     pointer(down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp, 0,
@@ -181,9 +219,18 @@ WindowEvents Window::poll() {
                 }
                 break;
             case SDL_FINGERDOWN: {
+                const auto finger = static_cast<long long>(e.tfinger.fingerId);
+                auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == finger; });
+                // A finger that lands again without having lifted (its lift was
+                // lost) keeps its number rather than holding one for ever.
                 int id = 1;
-                while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
-                fingers_.emplace_back(static_cast<long long>(e.tfinger.fingerId), id);
+                if (it != fingers_.end()) {
+                    id = it->second;
+                } else {
+                    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
+                        ++id;
+                    fingers_.emplace_back(finger, id);
+                }
                 pointer(InputEvent::Kind::PointerDown, id, e.tfinger.x, e.tfinger.y);
                 break;
             }
@@ -197,6 +244,13 @@ WindowEvents Window::poll() {
                 pointer(up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove, it->second, e.tfinger.x,
                         e.tfinger.y);
                 if (up) fingers_.erase(it);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent t;
+                t.kind = InputEvent::Kind::Text;
+                t.key.assign(e.text.text, strnlen(e.text.text, sizeof e.text.text));
+                if (!t.key.empty()) out.input.push_back(std::move(t));
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -217,6 +271,7 @@ WindowEvents Window::poll() {
 }
 
 void Window::setCursor(bool locked, bool visible) {
+    cursorLocked_ = locked;
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible && !locked ? SDL_ENABLE : SDL_DISABLE);
 }

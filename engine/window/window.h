@@ -30,6 +30,8 @@ struct InputEvent {
         PointerUp,
         MouseButton,   // `button` (0 left, 1 right, 2 middle) went down
         MouseMotion,   // relative motion in pixels (dx right, dy down), for a locked cursor
+        Text,          // `key` holds text typed on a physical keyboard, UTF-8 (as the OS composed it)
+        Stick,         // the direction keys held changed: (x right, y forward), within the unit circle
     };
     Kind kind = Kind::Key;
     std::string key;
@@ -74,7 +76,9 @@ public:
     void waitEvent();
     /// Sets the swap interval: true for vsync where offered.
     bool setVsync(bool on);
-    /// A locked cursor reports relative motion and hides the OS cursor.
+    /// A locked cursor reports relative motion and hides the OS cursor. Motion
+    /// is reported as relative from then on even where the platform cannot
+    /// confine the pointer, so the view still turns.
     void setCursor(bool locked, bool visible);
 
 private:
@@ -83,6 +87,8 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool minimised_ = false;
     bool mouseHeld_ = false;
+    bool cursorLocked_ = false;
+    unsigned directions_ = 0;  // direction keys held: a bit each for forward, back, left, right
     std::vector<std::pair<long long, int>> fingers_;  // SDL finger id -> pointer number
     bool ownsVideo_ = false;
 };

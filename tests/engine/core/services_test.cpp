@@ -67,6 +67,10 @@ TEST_F(Services, CursorsAreSeparateAndWriteOnlyChanges) {
         R"({"f":1,"ev":"timescale","value":0.5})",
     };
     EXPECT_EQ(lines, want);
+    // The OS cursor follows the pair set last, changed or not.
+    EXPECT_TRUE(fx.engine->touchCursorSetLast());
+    frame([](engine::Engine& e) { e.setCursor(false, CursorLock::Locked, std::nullopt); });
+    EXPECT_FALSE(fx.engine->touchCursorSetLast());
 }
 
 TEST_F(Services, StoreWritesAreTracedAndSnapshotted) {

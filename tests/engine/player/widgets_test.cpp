@@ -1,6 +1,7 @@
 // Sliders and text fields under a finger: a slider follows the finger along
 // its width and runs its bindings on each change; a tap on a text field opens
-// the on-screen keyboard, whose keys change the text at once.
+// the on-screen keyboard, whose keys change the text at once, as do the
+// characters typed on a physical keyboard while it is open.
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,58 @@ TEST_F(Widgets, TheKeyboardClosesWhenItsFieldIsHidden) {
     fx.run(1);
     EXPECT_FALSE(pc().keyboardOpen());
     key("a");
+    e->inputText("b");
     EXPECT_TRUE(typed().empty());
+}
+
+TEST_F(Widgets, TypedTextGoesIntoTheFocusedFieldACharacterAtATime) {
+    tap(800, 630);
+    fx.run(1, [&](int64_t) { e->inputText("H\xC3\xA9!"); });
+    EXPECT_EQ(typed(), (std::vector<std::string>{"H", "H\xC3\xA9", "H\xC3\xA9!"}));
+    // Backspace drops the whole last character; the key still reaches scripts.
+    fx.run(1, [&](int64_t) {
+        e->inputKeyboard("backspace");
+        e->inputKeyboard("backspace");
+        EXPECT_TRUE(e->keyboardDown("backspace"));
+    });
+    EXPECT_EQ(typed().back(), "H");
+    for (const char* close : {"return", "keypad enter"}) {
+        tap(800, 630);
+        ASSERT_TRUE(pc().keyboardOpen());
+        e->inputKeyboard(close);
+        EXPECT_FALSE(pc().keyboardOpen()) << close;
+    }
+    // Closed: typing, backspace and return go nowhere, and keys are still keys.
+    const size_t before = typed().size();
+    fx.run(1, [&](int64_t) {
+        e->inputText("zz");
+        e->inputKeyboard("backspace");
+        e->inputKeyboard("f");
+        EXPECT_TRUE(e->keyboardDown("f"));
+    });
+    EXPECT_EQ(typed().size(), before);
+}
+
+TEST_F(Widgets, TypedControlCharactersAndBrokenSequencesAreDropped) {
+    struct Case { const char* in; const char* kept; };
+    const Case cases[] = {
+        {"a\tb\nc\r", "abc"},                     // C0 controls
+        {"\x1b[A\x7f", "[A"},                     // Escape, DEL
+        {"x\xC2\x85y\xC2\xA0", "xy\xC2\xA0"},      // C1 NEL dropped, no-break space kept
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four bytes, beyond the plane
+        {"\xFFq\xE2\x82", "q"},                    // a stray byte, a cut-off sequence
+        {"\xC0\xAFr\xED\xA0\x80", "r"},            // overlong, a surrogate
+    };
+    tap(800, 630);
+    for (const Case& c : cases) {
+        e->inputType("field", "");
+        e->inputText(c.in);
+        const engine::ComponentRec* f = nullptr;
+        for (const engine::ComponentRec& r : e->object(e->findObject("field"))->comps)
+            if (std::holds_alternative<engine::TextInputState>(r.state)) f = &r;
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(std::get<engine::TextInputState>(f->state).text, c.kept) << c.in;
+    }
 }
 
 TEST_F(Widgets, AButtonIsHeldWhileAFingerIsOnIt) {
