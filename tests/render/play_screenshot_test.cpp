@@ -15,21 +15,12 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "engine/render/png_writer.h"
+#include "tests/render/shot_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // (x, y) from the top-left corner.
-    std::array<int, 3> at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
+using dusk::test::Image;
 
 /// Within a few steps of 0..255 per channel of the colour given in 0..1.
 ::testing::AssertionResult near(const std::array<int, 3>& got, float r, float g, float b, int tol = 4) {
@@ -42,53 +33,19 @@ struct Image {
     return ::testing::AssertionSuccess();
 }
 
-class PlayScreenshot : public ::testing::Test {
+class PlayScreenshot : public dusk::test::ShotFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir_ = fs::temp_directory_path() / ("dusk_render_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_ / "scenes");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    /// Plays the scene for `frames` frames at 160x120 and reads the screenshot;
-    /// skips the test when this machine has no GL 3.3 context to give.
+    /// Plays the scene for `frames` frames at width x height and reads the
+    /// screenshot; false when there is none (skipReason_ says if the machine
+    /// cannot draw).
     bool shoot(const std::string& sceneJson, Image& out, int width = 160, int height = 120,
                const std::string& inputScript = "", int frames = 2) {
-        const fs::path scene = dir_ / "scenes" / "Shot.json";
-        std::ofstream(scene) << sceneJson;
-        const fs::path png = dir_ / "shot.png";
-        std::vector<std::string> args = {"play", scene.string(), "--window",
+        std::vector<std::string> args = {"play", writeScene(sceneJson), "--window",
                                          std::to_string(width) + "x" + std::to_string(height), "--frames",
-                                         std::to_string(frames), "--screenshot", png.string(), "--store", ":memory:"};
-        if (!inputScript.empty()) {
-            const fs::path input = dir_ / "input.txt";
-            std::ofstream(input) << inputScript;
-            args.insert(args.end(), {"--input", input.string()});
-        }
-        std::ostringstream err;
-        const int status = dusk::app::runCommandLine(args, err);
-        stderr_ = err.str();
-        if (status == 1 && (stderr_.find("OpenGL") != std::string::npos ||
-                            stderr_.find("window") != std::string::npos ||
-                            stderr_.find("video") != std::string::npos)) {
-            skipReason_ = "no GL 3.3 context here: " + stderr_;
-            return false;
-        }
-        EXPECT_EQ(status, 0) << stderr_;
-        std::string error;
-        if (status != 0 || !dusk::render::readPng(png.string(), out.width, out.height, out.rgba, error)) {
-            ADD_FAILURE() << "no screenshot: " << error;
-            return false;
-        }
-        EXPECT_EQ(out.width, width);
-        EXPECT_EQ(out.height, height);
-        return out.width == width && out.height == height;
+                                         std::to_string(frames)};
+        if (!inputScript.empty()) args.insert(args.end(), {"--input", writeInput(inputScript)});
+        return shootWith(args, width, height, out);
     }
-
-    fs::path dir_;
-    std::string stderr_, skipReason_;
 };
 
 // A camera at the origin looking along +z at a white box lit head-on by a
@@ -193,19 +150,13 @@ TEST_F(PlayScreenshot, SkyRunsFromBottomColourToTopColour) {
 }
 
 TEST_F(PlayScreenshot, MainMenuRenders) {
-    const fs::path png = dir_ / "menu.png";
-    std::ostringstream err;
-    const int status = dusk::app::runCommandLine(
-        {"play", "MainMenu", "--content", std::string(DUSK_SOURCE_DIR) + "/content", "--window", "320x180",
-         "--frames", "3", "--screenshot", png.string(), "--store", ":memory:"},
-        err);
-    if (status == 1 && err.str().find("OpenGL") != std::string::npos) GTEST_SKIP() << err.str();
-    ASSERT_EQ(status, 0) << err.str();
     Image img;
-    std::string error;
-    ASSERT_TRUE(dusk::render::readPng(png.string(), img.width, img.height, img.rgba, error)) << error;
-    ASSERT_EQ(img.width, 320);
-    ASSERT_EQ(img.height, 180);
+    if (!shootWith({"play", "MainMenu", "--content", std::string(DUSK_SOURCE_DIR) + "/content", "--window", "320x180",
+                    "--frames", "3"},
+                   320, 180, img)) {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        return;
+    }
     // The menu's full-screen background panel shows in the corner.
     EXPECT_TRUE(near(img.at(1, 1), 0.04f, 0.035f, 0.05f, 2));
 }

@@ -4,35 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/cli.h"
-#include "engine/render/png_writer.h"
+#include "tests/render/shot_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TorchScreenshot : public ::testing::Test {
+class TorchScreenshot : public dusk::test::ShotFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir_ = fs::temp_directory_path() / ("dusk_torch_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_ / "scenes");
+        ShotFixture::SetUp();
         fs::create_directories(dir_ / "prefabs");
         // The game's own rig, so the test sees the torch the levels get.
         fs::copy_file(fs::path(DUSK_SOURCE_DIR) / "content" / "prefabs" / "PlayerRig.json",
                       dir_ / "prefabs" / "PlayerRig.json");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     /// The rig at the origin looking along +z at a white wall 3 m ahead, the
     /// torch as `overrides` leaves it; returns the RGB of the centre pixel and
@@ -50,42 +40,13 @@ protected:
       "components": [{ "type": "Mesh", "shape": "box", "material": "white" }] }
   ]
 })";
-        const fs::path file = dir_ / "scenes" / "Shot.json";
-        std::ofstream(file) << scene;
-        const fs::path png = dir_ / "shot.png";
-        std::ostringstream err;
-        const int status = dusk::app::runCommandLine({"play", file.string(), "--window", "160x120", "--frames", "2",
-                                                      "--screenshot", png.string(), "--store", ":memory:"},
-                                                     err);
-        if (status == 1 && (err.str().find("OpenGL") != std::string::npos ||
-                            err.str().find("window") != std::string::npos ||
-                            err.str().find("video") != std::string::npos)) {
-            skipReason_ = "no GL 3.3 context here: " + err.str();
+        dusk::test::Image img;
+        if (!shootWith({"play", writeScene(scene), "--window", "160x120", "--frames", "2"}, 160, 120, img))
             return false;
-        }
-        EXPECT_EQ(status, 0) << err.str();
-        int width = 0, height = 0;
-        std::vector<uint8_t> rgba;
-        std::string error;
-        if (status != 0 || !dusk::render::readPng(png.string(), width, height, rgba, error)) {
-            ADD_FAILURE() << "no screenshot: " << error;
-            return false;
-        }
-        if (width != 160 || height != 120) {
-            ADD_FAILURE() << "screenshot is " << width << "x" << height;
-            return false;
-        }
-        auto at = [&](int x, int y) {
-            const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-            return std::array<int, 3>{rgba[i], rgba[i + 1], rgba[i + 2]};
-        };
-        centre = at(80, 60);
-        edge = at(5, 60);
+        centre = img.at(80, 60);
+        edge = img.at(5, 60);
         return true;
     }
-
-    fs::path dir_;
-    std::string skipReason_;
 };
 
 TEST_F(TorchScreenshot, OffByDefaultOnThroughAnOverride) {

@@ -5,25 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/cli.h"
 #include "engine/player/player_controls.h"
-#include "engine/render/png_writer.h"
+#include "tests/render/shot_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using dusk::engine::KeyboardKey;
 using dusk::engine::PlayerControls;
 using dusk::engine::ScreenRect;
@@ -60,16 +53,8 @@ std::string str(const std::array<int, 3>& c) {
 /// A reference-pixel rect of the 1280x720 screen in screen pixels.
 ScreenRect onScreen(const ScreenRect& r) { return {r.x * kS, r.y * kS, r.w * kS, r.h * kS}; }
 
-class UiLooks : public ::testing::Test {
+class UiLooks : public dusk::test::ShotFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir_ = fs::temp_directory_path() / ("dusk_uilooks_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_ / "scenes");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     /// Plays `scene` (a scene file's text, or a scene name of the game's own
     /// content when `ownContent`) for `frames` frames at kW x kH with the input
     /// script and reads the last frame; false (with skipReason_ set when this
@@ -77,39 +62,17 @@ protected:
     bool shoot(const std::string& scene, const std::string& inputScript, int frames, Shot& out,
                bool ownContent = false) {
         std::vector<std::string> args = {"play"};
-        if (ownContent) {
-            args.insert(args.end(), {scene, "--content", std::string(DUSK_SOURCE_DIR) + "/content"});
-        } else {
-            const fs::path file = dir_ / "scenes" / "Shot.json";
-            std::ofstream(file) << scene;
-            args.push_back(file.string());
-        }
-        const fs::path png = dir_ / "shot.png", input = dir_ / "input.txt";
-        std::ofstream(input) << inputScript;
+        if (ownContent) args.insert(args.end(), {scene, "--content", std::string(DUSK_SOURCE_DIR) + "/content"});
+        else args.push_back(writeScene(scene));
         args.insert(args.end(), {"--window", std::to_string(kW) + "x" + std::to_string(kH), "--frames",
-                                 std::to_string(frames), "--screenshot", png.string(), "--input", input.string(),
-                                 "--store", ":memory:"});
-        std::ostringstream err;
-        const int status = dusk::app::runCommandLine(args, err);
-        const std::string log = err.str();
-        if (status == 1 && (log.find("OpenGL") != std::string::npos || log.find("window") != std::string::npos ||
-                            log.find("video") != std::string::npos)) {
-            skipReason_ = "no GL 3.3 context here: " + log;
-            return false;
-        }
-        EXPECT_EQ(status, 0) << log;
-        std::string error;
-        if (status != 0 || !dusk::render::readPng(png.string(), out.width, out.height, out.rgba, error)) {
-            ADD_FAILURE() << "no screenshot: " << error;
-            return false;
-        }
-        EXPECT_EQ(out.width, kW);
-        EXPECT_EQ(out.height, kH);
-        return out.width == kW && out.height == kH;
+                                 std::to_string(frames), "--input", writeInput(inputScript)});
+        dusk::test::Image img;
+        if (!shootWith(args, kW, kH, img)) return false;
+        out.width = img.width;
+        out.height = img.height;
+        out.rgba = std::move(img.rgba);
+        return true;
     }
-
-    fs::path dir_;
-    std::string skipReason_;
 };
 
 #define SHOOT_OR_SKIP(...)                                      \
