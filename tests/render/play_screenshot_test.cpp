@@ -162,26 +162,39 @@ TEST_F(PlayScreenshot, MainMenuRenders) {
 }
 
 TEST_F(PlayScreenshot, TraceMatchesRun) {
-    const fs::path scene = dir_ / "scenes" / "Shot.json";
-    std::ofstream(scene) << kScene;
-    const fs::path playTrace = dir_ / "play.trace", runTrace = dir_ / "run.trace";
-    std::ostringstream err;
-    const int p = dusk::app::runCommandLine({"play", scene.string(), "--window", "160x120", "--frames", "5",
-                                             "--trace", playTrace.string(), "--store", ":memory:"},
-                                            err);
-    if (p == 1 && err.str().find("OpenGL") != std::string::npos) GTEST_SKIP() << err.str();
-    ASSERT_EQ(p, 0) << err.str();
-    ASSERT_EQ(dusk::app::runCommandLine({"run", scene.string(), "--screen", "160x120", "--frames", "5", "--trace",
-                                         runTrace.string(), "--store", ":memory:"},
-                                        err),
-              0)
-        << err.str();
+    // A small scene with no input, and the game's own menu-to-level script
+    // through the loading screen into the day house.
+    const std::string content = std::string(DUSK_SOURCE_DIR) + "/content";
+    const std::string demo = std::string(DUSK_SOURCE_DIR) + "/demo/menu_to_level.txt";
+    struct Case {
+        std::string scene;
+        std::vector<std::string> extra;
+        const char* frames;
+    };
+    const Case cases[] = {{writeScene(kScene), {}, "5"},
+                          {"MainMenu", {"--content", content, "--input", demo}, "90"}};
     auto slurp = [](const fs::path& f) {
         std::ifstream in(f);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_FALSE(slurp(runTrace).empty());
-    EXPECT_EQ(slurp(playTrace), slurp(runTrace));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const fs::path playTrace = dir_ / "play.trace", runTrace = dir_ / "run.trace";
+        std::vector<std::string> play = {"play", c.scene, "--window", "160x120", "--frames", c.frames,
+                                         "--trace", playTrace.string(), "--store", ":memory:"};
+        std::vector<std::string> run = {"run", c.scene, "--screen", "160x120", "--frames", c.frames,
+                                        "--trace", runTrace.string(), "--store", ":memory:"};
+        play.insert(play.end(), c.extra.begin(), c.extra.end());
+        run.insert(run.end(), c.extra.begin(), c.extra.end());
+        std::ostringstream err;
+        const int p = dusk::app::runCommandLine(play, err);
+        if (p == 1 && err.str().find("OpenGL") != std::string::npos) GTEST_SKIP() << err.str();
+        ASSERT_EQ(p, 0) << err.str();
+        ASSERT_EQ(dusk::app::runCommandLine(run, err), 0) << err.str();
+        EXPECT_FALSE(slurp(runTrace).empty());
+        EXPECT_EQ(slurp(playTrace), slurp(runTrace));
+    }
+    EXPECT_NE(slurp(dir_ / "play.trace").find(R"("ev":"scene","op":"loaded","name":"DayHouse")"), std::string::npos);
 }
 
 TEST(PlayArguments, Refused) {
