@@ -5,28 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/play.h"
-#include "engine/core/engine.h"
-#include "engine/render/renderer.h"
-#include "engine/script/registry.h"
-#include "engine/store/store.h"
-#include "engine/text/text_renderer.h"
-#include "engine/trace/trace.h"
-#include "engine/window/window.h"
+#include "tests/render/draw_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using dusk::engine::ads::AdKind;
 
 constexpr int kW = 160, kH = 90;  // 1280x720 reference px at an eighth
@@ -55,72 +42,11 @@ bool near(const Rgb& a, const Rgb& b) {
     return true;
 }
 
-class AdsOverlayDraw : public ::testing::Test {
+class AdsOverlayDraw : public dusk::test::DrawFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir_ = fs::temp_directory_path() / ("dusk_ads_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "Ads.json") << kScene;
+    void SetUp() override { openScene("Ads", kScene, kW, kH); }
 
-        dusk::engine::SceneLoadOptions options;
-        options.contentDir = dir_;
-        options.nextTo = dir_;
-        source_ = dusk::app::makeFileSceneSource(registry_, options);
-        dusk::engine::SceneLoadResult start = dusk::engine::loadScene((dir_ / "Ads.json").string(), registry_, options);
-        ASSERT_TRUE(start.ok());
-        auto scene = std::make_shared<const dusk::engine::SceneDesc>(std::move(*start.scene));
-
-        dusk::engine::StoreOpenResult store = dusk::engine::Store::open(":memory:");
-        ASSERT_TRUE(store.ok()) << store.error;
-        store_ = std::move(store.store);
-
-        dusk::window::WindowOptions wo;
-        wo.width = kW;
-        wo.height = kH;
-        wo.hidden = true;
-        std::string error;
-        window_ = dusk::window::Window::open(wo, true, error);
-        if (window_) renderer_ = dusk::render::Renderer::create(error);
-        if (!renderer_) {
-            skip_ = "no GL 3.3 context here: " + error;
-            return;
-        }
-        dusk::text::TextOpenResult text = dusk::text::TextRenderer::open();
-        ASSERT_TRUE(text.renderer) << text.error;
-        text_ = std::move(text.renderer);
-        renderer_->setTextRenderer(text_.get());
-
-        dusk::engine::EngineOptions eo;
-        eo.screenWidth = kW;
-        eo.screenHeight = kH;
-        engine_ = std::make_unique<dusk::engine::Engine>(registry_, *source_, *store_, trace_, eo);
-        engine_->open(scene);
-        dusk::render::AdsOverlay::instance().reset();
-    }
-    void TearDown() override {
-        engine_.reset();
-        renderer_.reset();
-        window_.reset();
-        fs::remove_all(dir_);
-    }
-
-    /// Runs one frame of `dt` seconds (the frame loop's order: game, ages, draw) and reads it back.
-    std::vector<uint8_t> frame(double dt = 1.0 / 60.0) {
-        engine_->beginFrame(dt);
-        engine_->finishFrame();
-        dusk::render::AdsOverlay::instance().advance(engine_->ads(), dt);
-        renderer_->draw(*engine_, kW, kH);
-        std::vector<uint8_t> px = renderer_->readPixels(kW, kH);
-        window_->swap();
-        return px;
-    }
-    static Rgb at(const std::vector<uint8_t>& px, int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    static double share(const std::vector<uint8_t>& px, const Rgb& c) {
+    double share(const std::vector<uint8_t>& px, const Rgb& c) const {
         int n = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) n += near(at(px, x, y), c);
@@ -129,17 +55,6 @@ protected:
     // The close button: 64 px with an 8 px margin at the top right, scaled by
     // 1/8 to x 151..158, y 1..8. Its colour is read at a corner, clear of its mark.
     static constexpr int kCloseX = 151, kCloseY = 1;
-
-    fs::path dir_;
-    dusk::engine::Registry registry_;
-    std::unique_ptr<dusk::engine::SceneSource> source_;
-    std::unique_ptr<dusk::engine::Store> store_;
-    dusk::engine::TraceSink trace_;
-    std::unique_ptr<dusk::window::Window> window_;
-    std::unique_ptr<dusk::render::Renderer> renderer_;
-    std::unique_ptr<dusk::text::TextRenderer> text_;
-    std::unique_ptr<dusk::engine::Engine> engine_;
-    std::string skip_;
 };
 
 TEST_F(AdsOverlayDraw, RewardedVideoCoversTheScreenUntilClosed) {
