@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scripts.h"
 #include "app/play.h"
 #include "engine/core/engine.h"
 #include "engine/render/ads_overlay.h"
@@ -33,21 +34,32 @@ protected:
     /// Opens the scene `name` of text `sceneJson` at width x height; sets
     /// skip_ when this machine has no GL 3.3 context to give.
     void openScene(const std::string& name, const std::string& sceneJson, int width, int height) {
-        width_ = width;
-        height_ = height;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         dir_ = std::filesystem::temp_directory_path() /
                ("dusk_draw_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         const std::filesystem::path file = dir_ / (name + ".json");
         std::ofstream(file) << sceneJson;
-
         engine::SceneLoadOptions options;
         options.contentDir = dir_;
         options.nextTo = dir_;
+        open(file.string(), options, width, height);
+    }
+    /// Opens one of the game's own scenes, with the game's scripts.
+    void openGameScene(const std::string& name, int width, int height) {
+        app::registerGameScripts(registry_);
+        engine::SceneLoadOptions options;
+        options.contentDir = std::filesystem::path(DUSK_SOURCE_DIR) / "content";
+        open(name, options, width, height);
+    }
+
+private:
+    void open(const std::string& sceneName, const engine::SceneLoadOptions& options, int width, int height) {
+        width_ = width;
+        height_ = height;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         source_ = app::makeFileSceneSource(registry_, options);
-        engine::SceneLoadResult start = engine::loadScene(file.string(), registry_, options);
+        engine::SceneLoadResult start = engine::loadScene(sceneName, registry_, options);
         ASSERT_TRUE(start.ok()) << (start.errors.empty() ? "" : start.errors.front().text());
         auto scene = std::make_shared<const engine::SceneDesc>(std::move(*start.scene));
 
@@ -78,6 +90,8 @@ protected:
         engine_->open(scene);
         render::AdsOverlay::instance().reset();
     }
+
+protected:
     void TearDown() override {
         engine_.reset();
         renderer_.reset();
