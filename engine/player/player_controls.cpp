@@ -57,6 +57,16 @@ bool hasEnabledWidget(const ObjectRec& o) {
     return false;
 }
 
+/// A Panel or an Image that shows (alpha above 0) stops touches below it.
+bool stopsTouches(const ObjectRec& o) {
+    for (const ComponentRec& c : o.comps) {
+        if (!c.enabled || (c.type != ComponentType::Panel && c.type != ComponentType::Image)) continue;
+        const auto* st = std::get_if<ImageState>(&c.state);
+        if (!st || st->color.a > 0) return true;
+    }
+    return false;
+}
+
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 /// The TextInput a keyboard types into, while it is there to type into.
@@ -225,7 +235,9 @@ uint32_t hitTest(Engine& engine, float x, float y) {
     const std::vector<uint32_t> order = drawOrder(engine);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const ObjectRec* o = engine.object(*it);
-        if (!o || !hasEnabledWidget(*o)) continue;
+        // The topmost widget under the point takes it; a showing Panel or
+        // Image above takes it too, and does nothing with it.
+        if (!o || !(hasEnabledWidget(*o) || stopsTouches(*o))) continue;
         auto r = layoutRect(engine, *it, engine.screenWidth(), engine.screenHeight());
         if (r && r->contains(x, y)) return *it;
     }

@@ -17,7 +17,8 @@ namespace {
 // differ. `marker` comes before the camera child and `cam2` after it: only
 // the first child with a Camera pitches. The widgets, in reference pixels:
 // pad is the right half, stick the bottom-left 400x400, and a column of
-// buttons 100x100 at x 1160-1260 sits on the pad.
+// buttons 100x100 at x 1160-1260 sits on the pad; `use` (x 300-500, y
+// 450-550) lies half under a showing Panel and half under a clear Image.
 const char* kRig = R"({ "format": 1, "name": "Rig", "objects": [
   { "id": "house", "rotation": [0, 45, 0], "children": [
     { "id": "player", "components": [
@@ -42,7 +43,13 @@ const char* kRig = R"({ "format": 1, "name": "Rig", "objects": [
       "components": [ { "type": "Rect", "anchor": [1, 0], "pivot": [1, 0], "pos": [-20, 380], "size": [100, 100] },
                       { "type": "TouchButton", "key": "E" } ] },
     { "id": "btn", "components": [ { "type": "Rect", "anchor": [1, 0], "pivot": [1, 0], "pos": [-20, 500], "size": [100, 100] },
-                                   { "type": "Button", "onClick": [ { "target": "probe", "script": "Probe", "action": "Hide" } ] } ] } ] },
+                                   { "type": "Button", "onClick": [ { "target": "probe", "script": "Probe", "action": "Hide" } ] } ] },
+    { "id": "use", "components": [ { "type": "Rect", "anchor": [0, 0], "pivot": [0, 0], "pos": [300, 450], "size": [200, 100] },
+                                   { "type": "TouchButton", "key": "E" } ] },
+    { "id": "veil", "components": [ { "type": "Rect", "anchor": [0, 0], "pivot": [0, 0], "pos": [300, 450], "size": [100, 100] },
+                                    { "type": "Panel", "color": [0, 0, 0, 0.5] } ] },
+    { "id": "glass", "components": [ { "type": "Rect", "anchor": [0, 0], "pivot": [0, 0], "pos": [400, 450], "size": [100, 100] },
+                                     { "type": "Image", "color": [1, 1, 1, 0] } ] } ] },
   { "id": "probe", "components": [ { "script": "Probe", "fields": { "tag": "p", "target": "marker" } } ] } ] })";
 
 constexpr float kEps = 1e-3f;
@@ -252,6 +259,20 @@ TEST_F(Touch, SwitchedOffAndHiddenWidgetsLetTheFingerThroughToTheWidgetBelow) {
     }
     EXPECT_FALSE(pc().widgetAt(100, 600)) << "nothing there";
     EXPECT_TRUE(pc().widgetAt(100, 100));
+}
+
+TEST_F(Touch, AShowingPanelOrImageStopsTheFingerAndAClearOneLetsItThrough) {
+    frame([&] {
+        down(0, 350, 500);
+        up(0, 350, 500);
+    });
+    EXPECT_FALSE(e->keyDown("E")) << "under the veil";
+    EXPECT_TRUE(pc().widgetAt(350, 500)) << "the veil takes the press: no mouse button either";
+    frame([&] {
+        down(0, 450, 500);
+        up(0, 450, 500);
+    });
+    EXPECT_TRUE(e->keyDown("E")) << "through the clear image";
 }
 
 TEST_F(Touch, JoystickCentresWhereTheFingerLandsWithADeadZone) {
