@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <ostream>
 #include <thread>
 
@@ -234,9 +235,16 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     // Screenshots are for looking at: they need no sound card.
     if (!a.screenshot.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
     PlayAudio audio(options.contentDir.value_or("content"), err);
-    // No sound card is no reason to stop: the game plays on, silent.
-    if (std::string why = audio.open({}); !why.empty())
-        err << (why.starts_with("no sound device") ? "" : "no sound device: ") << why << '\n';
+    // No sound card is no reason to stop: the game plays on into a loopback
+    // device nobody renders, and says so once.
+    if (std::string why = audio.open({}); !why.empty()) {
+        constexpr std::string_view kPrefix = "no sound device: ";
+        err << "sound: " << (why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why) << '\n';
+        audio::DeviceConfig silent;
+        silent.kind = audio::DeviceKind::Loopback;
+        if (std::string also = audio.open(silent); !also.empty()) err << "sound: " << also << '\n';
+        err << "no sound device: silent\n";
+    }
 
     int status = 0;
     {

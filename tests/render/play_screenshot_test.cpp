@@ -488,6 +488,23 @@ TEST_F(PlayScreenshot, RenderScaleOfEachQualityLevelShowsInTheEdgeBlur) {
     }
 }
 
+TEST_F(PlayScreenshot, NoSoundDeviceIsSaidOnceAndThePlayGoesOn) {
+    const char* was = std::getenv("ALSOFT_DRIVERS");
+    const std::string saved = was ? was : "";
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    Image img;
+    const bool shot = shoot(kScene, img);
+    if (was) setenv("ALSOFT_DRIVERS", saved.c_str(), 1);
+    else unsetenv("ALSOFT_DRIVERS");
+    if (!shot) {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        return;
+    }
+    const size_t first = stderr_.find("no sound device: silent\n");
+    EXPECT_NE(first, std::string::npos) << stderr_;
+    EXPECT_EQ(stderr_.find("no sound device: silent", first + 1), std::string::npos) << "once";
+}
+
 TEST_F(PlayScreenshot, FullscreenTakesTheDisplaySize) {
     Image img;
     std::string scene = kScene;
