@@ -15,6 +15,7 @@
 
 #include "app/game_scripts.h"
 #include "app/play_audio.h"
+#include "app/play_input.h"
 #include "engine/ads/ad_loader.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
@@ -51,37 +52,6 @@ struct PlayArgs {
     std::optional<std::string> content;
     bool scripted() const { return frames.has_value() || !input.empty(); }
 };
-
-/// Window input as the engine takes it: pointers in reference pixels of the
-/// screen (the engine scales them), a locked mouse turning the view 0.1 degrees a pixel.
-void deliver(Engine& engine, const window::InputEvent& in) {
-    using Kind = window::InputEvent::Kind;
-    // While a TextInput has the focus, the keys type: they do not also jump,
-    // run, use or walk. Escape still reaches the game.
-    const bool typing = engine.player().keyboardOpen();
-    switch (in.kind) {
-        case Kind::Key:
-            if (!typing || in.key == "Escape") engine.inputKey(in.key);
-            break;
-        case Kind::Stick:
-            if (typing) engine.inputMove(0, 0);
-            else engine.inputMove(in.x, in.y);
-            break;
-        case Kind::Keyboard: engine.inputKeyboard(in.key); break;
-        case Kind::Text: engine.inputText(in.key); break;
-        case Kind::MouseButton: engine.inputMouse(in.button); break;
-        case Kind::MouseMotion: engine.inputLook(in.dx * 0.1f, -in.dy * 0.1f); break;
-        case Kind::PointerDown:
-        case Kind::PointerMove:
-        case Kind::PointerUp: {
-            const auto phase = in.kind == Kind::PointerDown ? PointerPhase::Down
-                               : in.kind == Kind::PointerMove ? PointerPhase::Move
-                                                              : PointerPhase::Up;
-            engine.inputTouch(in.pointer, static_cast<PointerPhaseCode>(phase), in.x * 1280.0f, in.y * 720.0f);
-            break;
-        }
-    }
-}
 
 // [ads] While a full-screen advert is up it takes all input: a press on its
 // open close button closes it, the rest goes nowhere. The banner takes the
@@ -313,7 +283,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                     focused = true;
                 }
                 for (const window::InputEvent& in : ev.input)
-                    if (!adsTakeInput(engine, in, win->width(), win->height())) deliver(engine, in);  // [ads]
+                    if (!adsTakeInput(engine, in, win->width(), win->height())) deliverWindowInput(engine, in);  // [ads]
                 engine.finishFrame();
                 render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
                 if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
