@@ -274,6 +274,8 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
                 double dt = std::chrono::duration<double>(now - previous).count();
                 previous = now;
                 dt = std::clamp(dt, 1e-4, 0.1);
+                // A resized window is a new screen: layout and touches follow it.
+                if (ev.resized) engine.setScreenSize(win->width(), win->height());
                 engine.beginFrame(dt);
                 if (ev.focusLost && focused) {
                     engine.inputAppPause(true);

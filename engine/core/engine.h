@@ -241,6 +241,10 @@ public:
     int randomRange(int a, int b);
     int screenWidth() const { return options_.screenWidth; }
     int screenHeight() const { return options_.screenHeight; }
+    /// The window was resized (interactive play): layout and touches follow.
+    void setScreenSize(int width, int height) {
+        if (width > 0 && height > 0) options_.screenWidth = width, options_.screenHeight = height;
+    }
 
     // Physics (physics_bridge.cpp). The world follows the objects: it is synced
     // before each step and each query when anything may have changed.
