@@ -126,6 +126,36 @@ void dispatch(Engine& engine, const InputCommand& c) {
 
 }  // namespace
 
+int readRunInputs(std::string_view command, const std::string& scene, const std::optional<std::string>& content,
+                  const std::string& inputPath, std::optional<int64_t> frames, const Registry& registry,
+                  std::ostream& err, RunInputs& out) {
+    SceneLoadOptions& options = out.options;
+    if (content) options.contentDir = fs::path(*content);
+    if (isPath(scene)) {
+        if (!content) options.contentDir = contentFolderFor(scene);
+        options.nextTo = fs::path(scene).parent_path();
+    } else if (!content) {
+        options.contentDir = fs::path("content");
+    }
+    // The starting scene is read and validated before frame 0.
+    SceneLoadResult start = loadScene(scene, registry, options);
+    if (!start.ok()) {
+        if (start.errors.empty()) err << "duskhouse " << command << ": no scene named \"" << scene << "\"\n";
+        for (const SceneError& e : start.errors) err << e.text() << '\n';
+        return 2;
+    }
+    out.start = std::make_shared<const SceneDesc>(std::move(*start.scene));
+    if (!inputPath.empty()) {
+        InputScriptResult r = readInputScript(inputPath, registry, gameInputOptions(frames));
+        if (!r.ok()) {
+            err << r.error << '\n';
+            return 2;
+        }
+        out.input = std::move(r.script);
+    }
+    return 0;
+}
+
 RunOutputs openRunOutputs(const std::string& storePath, const std::string& tracePath) {
     RunOutputs out;
     StoreOpenResult store = engine::Store::open(storePath);
@@ -185,33 +215,10 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     Registry registry;
     registerGameScripts(registry);
 
-    SceneLoadOptions options;
-    if (a.content) options.contentDir = fs::path(*a.content);
-    if (isPath(a.scene)) {
-        if (!a.content) options.contentDir = contentFolderFor(a.scene);
-        options.nextTo = fs::path(a.scene).parent_path();
-    } else if (!a.content) {
-        options.contentDir = fs::path("content");
-    }
-    FileSceneSource source(registry, options);
-
-    // The starting scene is read and validated before frame 0.
-    SceneLoadResult start = loadScene(a.scene, registry, options);
-    if (!start.ok()) {
-        if (start.errors.empty()) err << "duskhouse run: no scene named \"" << a.scene << "\"\n";
-        for (const SceneError& e : start.errors) err << e.text() << '\n';
-        return 2;
-    }
-
-    InputScript input;
-    if (!a.input.empty()) {
-        InputScriptResult r = readInputScript(a.input, registry, gameInputOptions(a.frames));
-        if (!r.ok()) {
-            err << r.error << '\n';
-            return 2;
-        }
-        input = std::move(r.script);
-    }
+    RunInputs in;
+    if (int status = readRunInputs("run", a.scene, a.content, a.input, a.frames, registry, err, in)) return status;
+    FileSceneSource source(registry, in.options);
+    const InputScript& input = in.input;
 
     RunOutputs outputs = openRunOutputs(a.store, a.trace);
     if (!outputs.error.empty()) {
@@ -229,7 +236,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     eo.screenHeight = a.height;
     {
         Engine engine(registry, source, store, trace, eo);
-        engine.open(std::make_shared<const SceneDesc>(std::move(*start.scene)));
+        engine.open(in.start);
         for (int64_t f = 0; f < a.frames; ++f) {
             engine.beginFrame(a.dt);
             for (const InputCommand& c : input.frame(f)) dispatch(engine, c);

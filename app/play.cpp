@@ -125,32 +125,11 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     Registry registry;
     registerGameScripts(registry);
 
-    SceneLoadOptions options;
-    if (a.content) options.contentDir = fs::path(*a.content);
-    if (isPath(a.scene)) {
-        if (!a.content) options.contentDir = contentFolderFor(a.scene);
-        options.nextTo = fs::path(a.scene).parent_path();
-    } else if (!a.content) {
-        options.contentDir = fs::path("content");
-    }
+    RunInputs in;
+    if (int status = readRunInputs("play", a.scene, a.content, a.input, a.frames, registry, err, in)) return status;
+    const SceneLoadOptions& options = in.options;
     std::unique_ptr<SceneSource> source = makeFileSceneSource(registry, options);
-
-    SceneLoadResult start = loadScene(a.scene, registry, options);
-    if (!start.ok()) {
-        if (start.errors.empty()) err << "duskhouse play: no scene named \"" << a.scene << "\"\n";
-        for (const SceneError& e : start.errors) err << e.text() << '\n';
-        return 2;
-    }
-
-    InputScript input;
-    if (!a.input.empty()) {
-        InputScriptResult r = readInputScript(a.input, registry, gameInputOptions(a.frames));
-        if (!r.ok()) {
-            err << r.error << '\n';
-            return 2;
-        }
-        input = std::move(r.script);
-    }
+    const InputScript& input = in.input;
 
     if (!scripted && !window::Window::displayAvailable()) {
         err << "no display: use --screenshot\n";
@@ -190,7 +169,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     renderer->setTextRenderer(text.renderer.get());
     renderer->setDrawBetweenSteps(!scripted);
 
-    auto startScene = std::make_shared<const SceneDesc>(std::move(*start.scene));
+    const std::shared_ptr<const SceneDesc>& startScene = in.start;
 
     EngineOptions eo;
     // Scripted play replays like `run`; interactive play loads on a worker.

@@ -5,8 +5,11 @@
 // closes or the game quits.
 
 #include <iosfwd>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -37,5 +40,19 @@ struct RunOutputs {
     std::string error;
 };
 RunOutputs openRunOutputs(const std::string& storePath, const std::string& tracePath);
+
+/// What `run` and `play` read before frame 0: where scenes are found (the
+/// `--content` folder, else the one a scene file lies in, else ./content),
+/// the starting scene and the input script (empty without one).
+struct RunInputs {
+    engine::SceneLoadOptions options;
+    std::shared_ptr<const engine::SceneDesc> start;
+    engine::InputScript input;
+};
+/// 0, or 2 with the errors written to `err`, each headed by `command` where
+/// it is the command's own.
+int readRunInputs(std::string_view command, const std::string& scene, const std::optional<std::string>& content,
+                  const std::string& inputPath, std::optional<int64_t> frames, const engine::Registry& registry,
+                  std::ostream& err, RunInputs& out);
 
 }  // namespace dusk::app
