@@ -1,6 +1,6 @@
 #pragma once
-// Reading poses and script fields back out of snapshot lines, for the tests
-// of scripts that move and turn their objects.
+// Reading poses and script fields back out of snapshot lines as numbers and
+// values, for the tests of scripts that move and turn their objects.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,9 @@
 #include <string>
 
 #include "tests/support/harness.h"
+#include "tests/support/snapshot_view.h"
 
 namespace dusk::test {
-
-/// The snapshot line of frame f, or "".
-inline std::string snapshotAt(const RunResult& r, int f) {
-    const std::string head = "{\"f\":" + std::to_string(f) + ",\"ev\":\"snapshot\"";
-    for (const std::string& l : r.trace)
-        if (l.rfind(head, 0) == 0) return l;
-    return {};
-}
 
 /// `key` ("pos" or "rot") of object `id` in a snapshot line; NaN when absent.
 inline std::array<double, 3> poseOf(const std::string& snap, const std::string& id, const std::string& key = "pos") {
@@ -42,23 +35,7 @@ inline std::array<double, 3> poseOf(const std::string& snap, const std::string& 
 /// The raw JSON value of script field `field` of the first `script` on `obj`.
 inline std::string fieldOf(const std::string& snap, const std::string& obj, const std::string& script,
                            const std::string& field) {
-    const std::string head = "{\"obj\":\"" + obj + "\",\"script\":\"" + script + "\"";
-    const size_t at = snap.find(head);
-    if (at == std::string::npos) return {};
-    const size_t end = snap.find("}}", at);
-    const std::string key = "\"" + field + "\":";
-    const size_t k = snap.find(key, at);
-    if (k == std::string::npos || k > end) return {};
-    size_t v = k + key.size();
-    size_t stop = v;
-    int depth = 0;
-    for (; stop < snap.size(); ++stop) {
-        const char c = snap[stop];
-        if (c == '[') ++depth;
-        if (c == ']') --depth;
-        if (depth == 0 && (c == ',' || c == '}')) break;
-    }
-    return snap.substr(v, stop - v);
+    return fieldValue(fieldsOf(snap, obj, script), field);
 }
 
 inline void expectNear3(const std::array<double, 3>& got, const std::array<double, 3>& want, double tol = 1e-4) {

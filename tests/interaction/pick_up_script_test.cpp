@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/interaction/snapshot_view.h"
+#include "tests/support/snapshot_view.h"
 #include "tests/support/harness.h"
 
 namespace dusk::test {
