@@ -12,16 +12,6 @@ bool hasName(const std::vector<T>& items, std::string_view name, std::size_t bef
                        [&](const T& item) { return item.name == name; });
 }
 
-std::string quoted(std::string_view s) {
-    // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + std::string.
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
-}
-
 }  // namespace
 
 std::string checkMachine(const MachineDef& machine) {

@@ -133,4 +133,14 @@ void Playhead::writePoses(AnimHost& host) const {
         if (std::optional<Vec3> value = sampleTrack(track, time)) host.setLocalPose(track.path, track.property, *value);
 }
 
+std::string quoted(std::string_view s) {
+    // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + std::string.
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q += s;
+    q += '"';
+    return q;
+}
+
 }  // namespace dusk::engine::anim

@@ -120,6 +120,9 @@ private:
     bool fromStart_ = true;  // started since the last step
 };
 
+/// A name in double quotes, as error messages show it.
+std::string quoted(std::string_view s);
+
 template <class Interrupted>
 bool Playhead::finishStep(AnimHost& host, Interrupted interrupted) {
     if (!clip_) return true;

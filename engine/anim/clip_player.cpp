@@ -4,20 +4,6 @@
 
 namespace dusk::engine::anim {
 
-namespace {
-
-std::string quoted(std::string_view s) {
-    // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "\"" + std::string.
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
-}
-
-}  // namespace
-
 ClipPlayer::ClipPlayer(std::vector<std::shared_ptr<const ClipDef>> clips, std::shared_ptr<const ClipDef> defaultClip,
                        bool enabled)
     : enabled_(enabled) {
