@@ -31,15 +31,12 @@ float uiScale(int width, int height) {
     return std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
 }
 
-void fillRect(const AdsUiProgram& ui, const AdRect& r, int height, const Color& c) {
-    glUniform1i(ui.textured, 0);
+void fillRect(const UiProgram& ui, const AdRect& r, int height, const Color& c) {
     // GL's y runs up from the bottom.
-    glUniform4f(ui.rect, r.x, static_cast<float>(height) - r.y - r.h, r.w, r.h);
-    glUniform4f(ui.color, c.r, c.g, c.b, c.a);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    fillUiRect(ui, r.x, static_cast<float>(height) - r.y - r.h, r.w, r.h, c);
 }
 
-void drawText(text::TextRenderer* text, const AdsUiProgram& ui, const std::string& s, float size, float scale,
+void drawText(text::TextRenderer* text, const UiProgram& ui, const std::string& s, float size, float scale,
               const Color& color, const AdRect& box, int height) {
     if (!text || s.empty()) return;
     text::TextStyle style;
@@ -120,20 +117,12 @@ bool AdsOverlay::closeHit(const engine::ads::AdsModel& ads, float x, float y, in
     return top.closeOpen && top.close.contains(x, y);
 }
 
-void drawAdsOverlay(engine::Engine& engine, text::TextRenderer* text, const AdsUiProgram& ui, int width,
+void drawAdsOverlay(engine::Engine& engine, text::TextRenderer* text, const UiProgram& ui, int width,
                     int height) {
     const AdsLayout l = AdsOverlay::instance().layout(engine.ads(), width, height);
     if (!l.banner && l.panels.empty()) return;
     const float s = uiScale(width, height);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui.program);
-    glUniform2f(ui.screen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(ui.tex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(ui.vao);
+    beginUiPass(ui, width, height);
     if (l.banner) {
         fillRect(ui, *l.banner, height, kBannerColor);
         drawText(text, ui, "Advertisement", 20, s, kLabelColor, *l.banner, height);

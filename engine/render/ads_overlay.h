@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/ads/ads_model.h"
+#include "engine/render/ui_pass.h"
 
 namespace dusk::engine {
 class Engine;
@@ -66,13 +67,8 @@ private:
 };
 
 /// The UI program the overlay draws with (the renderer's rect-and-bitmap shader).
-struct AdsUiProgram {
-    uint32_t program = 0, vao = 0;
-    int rect = -1, color = -1, textured = -1, screen = -1, tex = -1;
-};
-
 /// Draws the adverts over the frame; texts need `text` (none drawn without it).
-void drawAdsOverlay(engine::Engine& engine, text::TextRenderer* text, const AdsUiProgram& ui, int width,
+void drawAdsOverlay(engine::Engine& engine, text::TextRenderer* text, const UiProgram& ui, int width,
                     int height);
 
 }  // namespace dusk::render

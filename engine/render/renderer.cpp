@@ -14,6 +14,7 @@
 #include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/shaders.h"
+#include "engine/render/ui_pass.h"
 #include "engine/text/text_renderer.h"
 
 namespace dusk::render {
@@ -124,6 +125,7 @@ struct Renderer::Gpu {
           uLightColor = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
     GLint skyInv = -1, skyCamera = -1, skyTop = -1, skyBottom = -1;
     GLint uiRect = -1, uiScreen = -1, uiColor = -1, uiTextured = -1, uiTex = -1;
+    UiProgram ui() const { return {uiProgram, emptyVao, uiRect, uiColor, uiTextured, uiScreen, uiTex}; }
     // A Text's bitmap, remade when what it shows changes.
     struct TextEntry {
         std::string text;
@@ -400,8 +402,7 @@ void Renderer::draw(engine::Engine& engine, int width, int height) {
     drawUi(engine, width, height);
     // Adverts go over everything, the UI included.
     const Gpu& g = *gpu_;
-    drawAdsOverlay(engine, text_, {g.uiProgram, g.emptyVao, g.uiRect, g.uiColor, g.uiTextured, g.uiScreen, g.uiTex},
-                   width, height);
+    drawAdsOverlay(engine, text_, g.ui(), width, height);
 }
 
 void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int height) {
@@ -623,24 +624,14 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
 
 void Renderer::drawUi(engine::Engine& engine, int width, int height) {
     Gpu& g = *gpu_;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.uiProgram);
-    glUniform2f(g.uiScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(g.uiTex, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(g.emptyVao);
+    const UiProgram ui = g.ui();
+    beginUiPass(ui, width, height);
     const float scale = std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
     std::unordered_set<uint32_t> shown;
     const engine::PlayerControls& controls = engine.player();
     auto fillRect = [&](const engine::ScreenRect& r, const Color& color) {
         if (!(r.w > 0 && r.h > 0)) return;
-        glUniform1i(g.uiTextured, 0);
-        glUniform4f(g.uiRect, r.x, r.y, r.w, r.h);
-        glUniform4f(g.uiColor, color.r, color.g, color.b, color.a);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        fillUiRect(ui, r.x, r.y, r.w, r.h, color);
     };
     // A text's bitmap, cached under `key`, aligned in the box, not clipped to it.
     auto drawText = [&](uint32_t key, const std::string& text, const Color& color, float size, bool rich,
