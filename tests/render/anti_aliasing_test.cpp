@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "tests/render/draw_fixture.h"
+#include "tests/render/tilted_box.h"
 
 namespace {
 
-constexpr const char* kScene = R"({
-  "format": 1, "name": "Shot",
-  "materials": { "flat": { "color": [1, 1, 1, 1], "unlit": true } },
-  "objects": [
-    { "id": "cam", "components": [{ "type": "Camera" }] },
-    { "id": "box", "position": [0, 0, 3], "rotation": [0, 0, 30],
-      "components": [{ "type": "Mesh", "shape": "box", "material": "flat" }] }
-  ]
-})";
-
 class AntiAliasing : public dusk::test::DrawFixture {
 protected:
-    void SetUp() override { openScene("Shot", kScene, 160, 120); }
+    void SetUp() override { openScene("Shot", dusk::test::kTiltedBoxScene, 160, 120); }
 
     struct Drawn {
         int samples = 0;  // what the renderer used

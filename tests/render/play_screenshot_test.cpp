@@ -16,6 +16,7 @@
 
 #include "app/cli.h"
 #include "tests/render/shot_fixture.h"
+#include "tests/render/tilted_box.h"
 
 namespace {
 
@@ -410,17 +411,8 @@ TEST(PlayText, NoFontIsAnEngineFailure) {
 }
 
 TEST_F(PlayScreenshot, TiltedEdgeIsAntiAliased) {
-    // An unlit white box turned 30 degrees about the view axis on black: with
-    // the default 4 samples its edges show in-between greys.
-    const char* scene = R"({
-      "format": 1, "name": "Shot",
-      "materials": { "flat": { "color": [1, 1, 1, 1], "unlit": true } },
-      "objects": [
-        { "id": "cam", "components": [{ "type": "Camera" }] },
-        { "id": "box", "position": [0, 0, 3], "rotation": [0, 0, 30],
-          "components": [{ "type": "Mesh", "shape": "box", "material": "flat" }] }
-      ]
-    })";
+    // The tilted box: with the default 4 samples its edges show in-between greys.
+    const char* scene = dusk::test::kTiltedBoxScene;
     Image img;
     if (!shoot(scene, img)) {
         if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
@@ -440,16 +432,11 @@ TEST_F(PlayScreenshot, RenderScaleOfEachQualityLevelShowsInTheEdgeBlur) {
     // drawn at scale s and stretched to the window smears a hard edge over
     // 1/s of its pixels, so the in-between greys a row shows grow as the
     // scale falls.
-    const char* scene = R"({
-      "format": 1, "name": "Shot",
-      "materials": { "flat": { "color": [1, 1, 1, 1], "unlit": true } },
-      "objects": [
-        { "id": "q", "components": [{ "script": "Menu" }] },
-        { "id": "cam", "components": [{ "type": "Camera" }] },
-        { "id": "box", "position": [0, 0, 3], "rotation": [0, 0, 30],
-          "components": [{ "type": "Mesh", "shape": "box", "material": "flat" }] }
-      ]
-    })";
+    // The options menu's Graphics action sets the level in frame 1.
+    std::string scene = dusk::test::kTiltedBoxScene;
+    const std::string first = R"({ "id": "cam")";
+    scene.replace(scene.find(first), first.size(), R"({ "id": "q", "components": [{ "script": "Menu" }] },
+    )" + first);
     double perEdge[4] = {};
     bool sameSamples23 = false;
     for (int level = 0; level < 4; ++level) {
