@@ -199,6 +199,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     {
         Engine engine(registry, *source, store, trace, eo);
         engine.keepAudioEvents(true);
+        engine.keepStepPoses(!scripted);  // drawn between steps
         engine.open(startScene);
         render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
         auto drawFrame = [&]() {

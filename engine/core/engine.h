@@ -167,12 +167,16 @@ public:
     const SceneDesc* openSceneDesc() const;
 
     // ---- Drawing between physics steps ---------------------------------------
+    /// Keeps the bodies' poses around each step for drawnPose (off by
+    /// default: only interactive drawing needs them).
+    void keepStepPoses(bool on) { keepStepPoses_ = on; }
     /// How far the time not yet stepped reaches into the next physics step (0..1).
     float stepFraction() const;
-    /// Where to draw an object: bodies the last step moved, and whatever hangs
-    /// below them, `alpha` of the way from their pose before that step to
-    /// their pose after it; anything moved otherwise since (a script, `put`)
-    /// is drawn where it is. Scripts and traces always see the stepped poses.
+    /// Where to draw an object, with step poses kept: bodies the last step
+    /// moved, and whatever hangs below them, `alpha` of the way from their
+    /// pose before that step to their pose after it; anything moved otherwise
+    /// since (a script, `put`) is drawn where it is. Scripts and traces always
+    /// see the stepped poses.
     void drawnPose(uint32_t object, float alpha, Vec3& position, Quat& rotation) const;
     bool backgroundLoadPending() const;
 
@@ -473,6 +477,7 @@ private:
         Quat beforeRot, afterRot;
     };
     std::unordered_map<uint32_t, StepPose> stepPoses_;
+    bool keepStepPoses_ = false;
     uint64_t stepCount_ = 0;
     double frameDeltaExact_ = 0;
     bool physicsDirty_ = true;

@@ -306,6 +306,7 @@ void Engine::physicsWriteBack() {
     auto t0 = std::chrono::steady_clock::now();
     ++stepCount_;
     // Before and after, as the drawing between steps needs them.
+    const bool keep = keepStepPoses_;
     auto noteStep = [&](uint32_t o, const Vec3& beforePos, const Quat& beforeRot, bool rotates) {
         StepPose& sp = stepPoses_[o];
         sp.step = stepCount_;
@@ -318,22 +319,22 @@ void Engine::physicsWriteBack() {
     };
     for (const auto& [key, pose] : world.dynamicPoses()) {
         if (!object(key.object) || objects_[key.object].gen != key.gen) continue;
-        const Vec3 beforePos = worldPosition(key.object);
-        const Quat beforeRot = worldRotation(key.object);
+        const Vec3 beforePos = keep ? worldPosition(key.object) : Vec3{};
+        const Quat beforeRot = keep ? worldRotation(key.object) : Quat{};
         setWorldPosition(key.object, pose.position);
         setWorldRotation(key.object, pose.rotation);
         world.acknowledge(key, {worldPosition(key.object), worldRotation(key.object)});
-        noteStep(key.object, beforePos, beforeRot, true);
+        if (keep) noteStep(key.object, beforePos, beforeRot, true);
     }
     for (const auto& [key, pos] : world.characterPositions()) {
         if (!object(key.object) || objects_[key.object].gen != key.gen) continue;
-        const Vec3 beforePos = worldPosition(key.object);
+        const Vec3 beforePos = keep ? worldPosition(key.object) : Vec3{};
         setWorldPosition(key.object, pos);
         world.acknowledgeCharacter(key, worldPosition(key.object));
-        noteStep(key.object, beforePos, {}, false);
+        if (keep) noteStep(key.object, beforePos, {}, false);
     }
     // Bodies gone or asleep for a while are drawn where they are.
-    if (stepCount_ % 64 == 0)
+    if (keep && stepCount_ % 64 == 0)
         std::erase_if(stepPoses_, [&](const auto& kv) { return kv.second.step + 1 < stepCount_; });
     physicsWriting_ = false;
     physicsTimes_.syncUs += microsSince(t0);

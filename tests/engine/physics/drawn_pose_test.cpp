@@ -30,6 +30,7 @@ struct Drawn : PhysicsFixture {
         // quarter, a half and three quarters of the next step unstepped.
         dt = 0.025;
         open(kScene);
+        engine->keepStepPoses(true);
     }
     void drawn(const char* id, Vec3& p, Quat& r) const { engine->drawnPose(obj(id), engine->stepFraction(), p, r); }
 };
