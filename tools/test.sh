@@ -4,7 +4,7 @@
 # in the plain build (not run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
