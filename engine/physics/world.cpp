@@ -16,6 +16,7 @@ namespace dusk::engine::physics {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kSmallBody = 1.0f;  // m: the longest side of a body that gets continuous collision
 
 bool isTriggerCat(Category c) {
     return c == Category::StaticTrigger || c == Category::DynamicTrigger || c == Category::KinematicTrigger;
@@ -41,6 +42,21 @@ bool near(const Pose& a, const Pose& b) {
 
 // ---- Bullet world -------------------------------------------------------------------
 
+namespace {
+// Bullet's world with continuous collision as motion clamping only: a fast
+// small body stops where its swept sphere meets something. Bullet would also
+// add a predictive contact for every such sweep, which reorders the solver's
+// contacts and so nudges bodies that touch nothing new; without them a step
+// that needs no clamping comes out exactly as without continuous collision.
+class SweptWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override {}
+};
+}  // namespace
+
 World::Impl::Impl(const std::set<std::pair<Key, Key>>* ignoredPairs) : ignored(ignoredPairs) { build(); }
 
 World::Impl::~Impl() { teardown(); }
@@ -50,7 +66,7 @@ void World::Impl::build() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dyn = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dyn = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dyn->setGravity(btVector3(0, -kGravity, 0));
     dyn->getPairCache()->setOverlapFilterCallback(this);
     dyn->getSolverInfo().m_numIterations = 10;
@@ -303,6 +319,21 @@ void World::Impl::rebuildBody(BodyRec& b) {
     int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(flags);
+    // Continuous collision for a small body (no side longer than 1 m: what
+    // the player carries and throws) that moves more than half its own
+    // thickness in one step: a thrown key would otherwise pass through a
+    // wall between two steps. Bullet sweeps a small sphere at the body's
+    // centre from where the step starts to where it would end and stops the
+    // body where that sphere meets something. The sphere is a fifth of the
+    // body's thickness, so only a step that would carry the centre to (or
+    // through) a surface is cut short; an ordinary landing never is.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    const btScalar inner = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
+    const bool small = std::max({extent.x(), extent.y(), extent.z()}) <= kSmallBody;
+    b.rb->setCcdMotionThreshold(small && !b.kinematic ? inner : 0.0f);
+    b.rb->setCcdSweptSphereRadius(0.2f * inner);
     readdBody(b);
 }
 
