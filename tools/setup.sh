@@ -12,6 +12,7 @@ packages=(
   libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game twice, plain and with AddressSanitizer + UndefinedBehaviorSanitizer,
 # and runs the whole test suite through ctest in each. The benchmarks are built
-# in the plain build (not run).
+# in the plain build (not run). Then the fuzzers (clang, libFuzzer) are built
+# and run for 60 s each, side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
@@ -14,3 +15,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON -D
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Only the fuzzers and what they load are built here: no tests, no window.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSK_FUZZ=ON \
+  -DDUSK_TESTS=OFF -DDUSK_BENCH=OFF
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+fuzz/run.sh build-fuzz -max_total_time=60

@@ -1,0 +1,8 @@
+// libFuzzer entry point: fuzz::loadScene (see fuzz/README.md).
+
+#include "fuzz/targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    dusk::fuzz::loadScene(data, size);
+    return 0;
+}
