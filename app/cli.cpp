@@ -3,6 +3,7 @@
 #include "app/args.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "                      [--frames N --input FILE --screenshot FILE.png]\n"
     "       duskhouse run SCENE [--frames N] [--dt S] [--input FILE|-] [--trace FILE|-]\n"
     "                           [--store PATH|:memory:] [--seed N] [--load-frames N]\n"
-    "                           [--screen WxH] [--content DIR]\n"
+    "                           [--screen WxH] [--content DIR] [--checksum FILE|-]\n"
     "       duskhouse check [FILE...] [--content DIR]\n";
 
 std::string joinErrors(const std::vector<SceneError>& errors) {
@@ -90,6 +91,7 @@ struct RunArgs {
     double dt = 1.0 / 60.0;
     std::string input;
     std::string trace;
+    std::string checksum;
     std::string store;
     uint64_t seed = 1;
     int loadFrames = 3;
@@ -197,6 +199,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         else if (arg == "--dt") ok = value(v) && parseFrameTime(v, a.dt);
         else if (arg == "--input") ok = value(a.input);
         else if (arg == "--trace") ok = value(a.trace);
+        else if (arg == "--checksum") ok = value(a.checksum) && !a.checksum.empty();
         else if (arg == "--store") ok = value(a.store);
         else if (arg == "--seed") ok = value(v) && parseNumber(v, a.seed);
         else if (arg == "--load-frames") ok = value(v) && parseNumber(v, a.loadFrames) && a.loadFrames >= 0;
@@ -216,6 +219,10 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         err << "duskhouse run: no scene given\n" << kUsage;
         return 2;
     }
+    if (a.trace == "-" && a.checksum == "-") {
+        err << "duskhouse run: --trace - and --checksum - cannot both use standard output\n" << kUsage;
+        return 2;
+    }
 
     Registry registry;
     registerGameScripts(registry);
@@ -232,6 +239,16 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     }
     engine::Store& store = *outputs.store;
     TraceSink& trace = outputs.trace;
+    // One `FRAME HASH` line a frame, written like the trace.
+    TraceSink checksums;
+    if (!a.checksum.empty()) {
+        TraceSinkResult c = TraceSink::open(a.checksum);
+        if (!c.ok()) {
+            err << "duskhouse run: " << c.error << '\n';
+            return 1;
+        }
+        checksums = std::move(*c.sink);
+    }
 
     EngineOptions eo;
     eo.loadMode = LoadMode::Scheduled;
@@ -246,11 +263,21 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
             engine.beginFrame(a.dt);
             for (const InputCommand& c : input.frame(f)) dispatch(engine, c);
             engine.finishFrame();
+            if (checksums.enabled()) {
+                char line[48];
+                std::snprintf(line, sizeof line, "%lld %016llx", static_cast<long long>(f),
+                              static_cast<unsigned long long>(engine.stateChecksum()));
+                checksums.write(line);
+            }
             if (engine.quitRequested()) break;
         }
     }
     if (!trace.flush()) {
         err << "duskhouse run: cannot write the trace: " << trace.error() << '\n';
+        return 1;
+    }
+    if (!checksums.flush()) {
+        err << "duskhouse run: cannot write the checksums: " << checksums.error() << '\n';
         return 1;
     }
     return 0;

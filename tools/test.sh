@@ -19,6 +19,14 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+# The two builds play the day house's red-key road to the same state, frame by
+# frame, to the bit.
+for b in build build-asan; do
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$b/app/duskhouse" run DayHouse --input demo/red_key_road.txt \
+    --frames 420 --store :memory: --checksum "$b/red_key_road.sum"
+done
+python3 tools/checksum_diff.py build/red_key_road.sum build-asan/red_key_road.sum
+
 # Only the fuzzers and what they load are built here: no tests, no window.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUSK_FUZZ=ON \
   -DDUSK_TESTS=OFF -DDUSK_BENCH=OFF

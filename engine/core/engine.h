@@ -145,6 +145,9 @@ public:
     /// Velocity of a character body (its last step's motion), for collisions.
     Vec3 characterVelocity(uint32_t object);
     void requestSnapshot() { snapshotWanted_ = true; }
+    /// A hash of every object's id, flags and world pose and every script's
+    /// fields, exact to the bit (`run --checksum`).
+    uint64_t stateChecksum();
     /// Steps 2 to 6, then the snapshot if one was asked for.
     void finishFrame();
 
