@@ -27,6 +27,24 @@ inline bool parseSize(const std::string& s, int& w, int& h) {
     return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+/// A message for standard error with the control bytes it holds (from a
+/// level's or a script's data: newline, BEL, ESC, NUL) written as escapes, as
+/// the trace writes them, so that nothing in the data can act on the terminal.
+inline std::string printable(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) out += ch;
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else out += std::string("\\u00") + kHex[c >> 4] + kHex[c & 15];
+    }
+    return out;
+}
+
 /// `--dt`: seconds a frame, more than 0 and at most 1. Longer frames would
 /// only ask the physics for more steps than a frame takes.
 inline bool parseFrameTime(const std::string& s, double& out) {

@@ -147,15 +147,16 @@ int readRunInputs(std::string_view command, const std::string& scene, const std:
     // The starting scene is read and validated before frame 0.
     SceneLoadResult start = loadScene(scene, registry, options);
     if (!start.ok()) {
-        if (start.errors.empty()) err << "duskhouse " << command << ": no scene named \"" << scene << "\"\n";
-        for (const SceneError& e : start.errors) err << e.text() << '\n';
+        if (start.errors.empty())
+            err << "duskhouse " << command << ": no scene named \"" << printable(scene) << "\"\n";
+        for (const SceneError& e : start.errors) err << printable(e.text()) << '\n';
         return 2;
     }
     out.start = std::make_shared<const SceneDesc>(std::move(*start.scene));
     if (!inputPath.empty()) {
         InputScriptResult r = readInputScript(inputPath, registry, gameInputOptions(frames));
         if (!r.ok()) {
-            err << r.error << '\n';
+            err << printable(r.error) << '\n';
             return 2;
         }
         out.input = std::move(r.script);
@@ -304,8 +305,8 @@ int check(const std::vector<std::string>& args, std::ostream& err) {
     Registry registry;
     registerGameScripts(registry);
     CheckReport report = checkFiles(files, content, registry);
-    for (const std::string& e : report.errors) err << e << '\n';
-    for (const std::string& w : report.warnings) err << w << '\n';
+    for (const std::string& e : report.errors) err << printable(e) << '\n';
+    for (const std::string& w : report.warnings) err << printable(w) << '\n';
     return report.errors.empty() ? 0 : 2;
 }
 

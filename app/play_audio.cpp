@@ -1,10 +1,13 @@
 #include "app/play_audio.h"
 
+#include "app/args.h"
+
 #include <ostream>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "engine/scene/content_path.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::app {
@@ -40,8 +43,16 @@ void PlayAudio::loadClips(const SceneDesc& scene) {
         auto it = clipPaths_.find(key);
         if (it != clipPaths_.end() && it->second == path) continue;
         clipPaths_[key] = path;
-        std::string error = out_.loadClip(key, (contentDir_ / path).string());
-        if (!error.empty()) log_ << "sound: " << error << '\n';
+        const std::filesystem::path file = contentDir_ / path;
+        // Only a regular file of the content: a FIFO would block the game.
+        std::string error = engine::contentFileProblem(contentDir_, file);
+        if (!error.empty()) {
+            error = "clip '" + key + "': " + file.string() + ": " + error;
+            (void)out_.loadClip(key, {});  // the key stays known, and silent, as for a file that will not decode
+        } else {
+            error = out_.loadClip(key, file.string());
+        }
+        if (!error.empty()) log_ << "sound: " << printable(error) << '\n';
     }
 }
 

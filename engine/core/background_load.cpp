@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/scene/json_tree.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::engine {
@@ -58,6 +59,7 @@ struct Preparation {
                 in.seekg(0, std::ios::end);
                 size = static_cast<uint64_t>(in.tellg());
                 in.seekg(0, std::ios::beg);
+                if (size > kMaxSceneFileBytes) return fail(file + ": " + kSceneFileTooLarge);
                 text.reserve(size);
                 stage = Stage::Read;
                 return;
@@ -66,6 +68,7 @@ struct Preparation {
                 std::string chunk(budget, '\0');
                 in.read(chunk.data(), static_cast<std::streamsize>(budget));
                 text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+                if (text.size() > kMaxSceneFileBytes) return fail(file + ": " + kSceneFileTooLarge);  // it grew
                 if (in.bad()) return fail(file + ": cannot be read");
                 if (in.eof() || text.size() >= size) stage = Stage::Parse;
                 return;

@@ -354,35 +354,65 @@ std::span<const InputCommand> InputScript::frame(int64_t f) const {
     return {lo, hi};
 }
 
-InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const SchemaProvider& classes,
-                                   const InputOptions& options) {
-    InputScriptResult result;
-    // A byte-order mark from an editor is not part of the first line.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    int lineNo = 0;
-    while (!text.empty()) {
-        size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        ++lineNo;
-        if (line.ends_with('\r')) line.remove_suffix(1);
+namespace {
 
+// Lines are taken one at a time, as they are read: the first bad one ends the
+// script there, however much more follows.
+class ScriptBuilder {
+public:
+    ScriptBuilder(std::string_view fileName, const SchemaProvider& classes, const InputOptions& options)
+        : fileName_(fileName), classes_(classes), options_(options) {}
+
+    /// False at a bad line (result().error says which).
+    bool line(std::string_view line) {
+        ++lineNo_;
+        // A byte-order mark from an editor is not part of the first line.
+        if (lineNo_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         InputCommand cmd;
-        cmd.line = lineNo;
+        cmd.line = lineNo_;
         bool skip = false;
         std::string error;
-        LineParser parser(line, classes, options.capabilities);
-        if (!parser.parse(cmd, skip, error)) {
-            result.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + error;
-            result.script.commands.clear();
-            return result;
-        }
-        if (skip || (options.frameLimit && cmd.frame >= *options.frameLimit)) continue;
-        result.script.commands.push_back(std::move(cmd));
+        LineParser parser(line, classes_, options_.capabilities);
+        if (!parser.parse(cmd, skip, error)) return fail(std::to_string(lineNo_) + ": " + error);
+        if (skip || (options_.frameLimit && cmd.frame >= *options_.frameLimit)) return true;
+        result_.script.commands.push_back(std::move(cmd));
+        return true;
     }
-    std::stable_sort(result.script.commands.begin(), result.script.commands.end(),
-                     [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
-    return result;
+
+    bool fail(const std::string& what) {
+        result_.error = std::string(fileName_) + ":" + what;
+        result_.script.commands.clear();
+        return false;
+    }
+
+    int lineNo() const { return lineNo_; }
+
+    InputScriptResult finish() {
+        std::stable_sort(result_.script.commands.begin(), result_.script.commands.end(),
+                         [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+        return std::move(result_);
+    }
+
+private:
+    std::string_view fileName_;
+    const SchemaProvider& classes_;
+    const InputOptions& options_;
+    InputScriptResult result_;
+    int lineNo_ = 0;
+};
+
+}  // namespace
+
+InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const SchemaProvider& classes,
+                                   const InputOptions& options) {
+    ScriptBuilder b(fileName, classes, options);
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        if (!b.line(text.substr(0, nl))) return b.finish();
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    }
+    return b.finish();
 }
 
 InputScriptResult readInputScript(const std::string& path, const SchemaProvider& classes,
@@ -396,12 +426,31 @@ InputScriptResult readInputScript(const std::string& path, const SchemaProvider&
     if (!f) return unreadable(errno);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f == stdin ? nullptr : f, &std::fclose);
 
-    std::string text;
+    // Read a piece at a time and parsed line by line, counting what was read,
+    // so that neither a never-ending input nor a bad line far down costs more
+    // than the limit.
+    ScriptBuilder b(path, classes, options);
+    std::string pending;  // the line read so far
     char buf[65536];
+    size_t total = 0;
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        total += n;
+        std::string_view chunk(buf, n);
+        for (size_t nl; (nl = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(nl + 1)) {
+            pending.append(chunk.substr(0, nl));
+            if (!b.line(pending)) return b.finish();
+            pending.clear();
+        }
+        pending.append(chunk);
+        if (total > kMaxInputScriptBytes) {
+            b.fail(std::to_string(b.lineNo() + 1) + ": the input script goes on past 16 MB, the limit");
+            return b.finish();
+        }
+    }
     if (std::ferror(f)) return unreadable(errno ? errno : EIO);
-    return parseInputScript(text, path, classes, options);
+    if (!pending.empty() && !b.line(pending)) return b.finish();
+    return b.finish();
 }
 
 }  // namespace dusk::engine

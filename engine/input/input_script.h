@@ -2,7 +2,7 @@
 // Input scripts drive headless runs: one `@F COMMAND ARGS` line per command,
 // run at the start of frame F. The whole file is read and checked before the
 // run begins, so a bad line stops the run before frame 0; the reader stops at
-// the first bad line and reports it as `FILE:LINE: message`.
+// the first bad line, as soon as it is read, and reports it as `FILE:LINE: message`.
 
 #include <cstdint>
 #include <optional>
@@ -87,7 +87,11 @@ struct InputScriptResult {
     bool ok() const { return error.empty(); }
 };
 
-/// Reads the script at `path`, or standard input for "-". `classes` answers
+/// The longest input script read: counted while reading, standard input too.
+inline constexpr size_t kMaxInputScriptBytes = 16u << 20;
+
+/// Reads the script at `path`, or standard input for "-", line by line: it
+/// stops at the first bad line, and at kMaxInputScriptBytes. `classes` answers
 /// the `call` lines. Error messages name the file as given.
 InputScriptResult readInputScript(const std::string& path, const SchemaProvider& classes,
                                   const InputOptions& options = {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/scene/content_path.h"
 #include "engine/scene/loader.h"
 
 namespace dusk::engine {
@@ -11,16 +12,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The *.json files of one folder, sorted by name.
-void listJson(const fs::path& folder, std::vector<std::string>& out) {
+// The *.json files of one folder of the content, sorted by name; the ones the
+// game would refuse to open (not a regular file, a link leading outside the
+// content) are errors.
+void listJson(const fs::path& content, const fs::path& folder, std::vector<std::string>& out,
+              std::vector<std::string>& errors) {
     std::error_code ec;
     std::vector<std::string> found;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fec;
-        if (it->path().extension() == ".json" && it->is_regular_file(fec)) found.push_back(it->path().string());
-    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") found.push_back(it->path().string());
     std::sort(found.begin(), found.end());
-    out.insert(out.end(), found.begin(), found.end());
+    for (const std::string& f : found) {
+        if (std::string why = contentFileProblem(content, f); !why.empty()) errors.push_back(f + ": " + why);
+        else out.push_back(f);
+    }
 }
 
 }  // namespace
@@ -31,8 +36,8 @@ CheckReport checkFiles(const std::vector<std::string>& files, const std::optiona
     std::vector<std::string> todo = files;
     if (todo.empty()) {
         fs::path content = contentDir.value_or(fs::path("content"));
-        listJson(content / "scenes", todo);
-        listJson(content / "prefabs", todo);
+        listJson(content, content / "scenes", todo, report.errors);
+        listJson(content, content / "prefabs", todo, report.errors);
     }
     for (const std::string& file : todo) {
         fs::path p(file);

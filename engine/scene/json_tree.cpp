@@ -2,10 +2,16 @@
 
 #include <simdjson.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -763,18 +769,51 @@ JsonDocument parsePadded(std::shared_ptr<Storage> st) {
     doc.root = std::shared_ptr<const JsonValue>(st, &st->root);
     return doc;
 }
+
+// A byte-order mark that an editor put first is not part of the document.
+std::string_view withoutMark(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text;
+}
+
 }  // namespace
 
 JsonDocument parseJson(std::string_view text) {
     auto st = std::make_shared<Storage>();
-    st->input = simdjson::padded_string(text);
+    st->input = simdjson::padded_string(withoutMark(text));
     return parsePadded(std::move(st));
 }
 
-bool parseJsonFile(const std::string& path, JsonDocument& out) {
-    auto st = std::make_shared<Storage>();
-    if (simdjson::padded_string::load(path).get(st->input)) return false;
-    out = parsePadded(std::move(st));
+bool parseJsonFile(const std::string& path, JsonDocument& out, std::string* why) {
+    auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    // Only a regular file: a FIFO or a device would block or never end.
+    // Opened without waiting, so that a FIFO is seen for what it is rather than blocking.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail("cannot read the file");
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return fail("cannot read the file");
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+    // Counted while reading, whatever the file said its size was.
+    std::string text;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (text.size() + n > kMaxSceneFileBytes) return fail(kSceneFileTooLarge);
+        text.append(buf, n);
+    }
+    if (std::ferror(f)) return fail("cannot read the file");
+    out = parseJson(text);
     return true;
 }
 

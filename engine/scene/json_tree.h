@@ -69,10 +69,16 @@ struct JsonDocument {
     const JsonValue& value() const { return *root; }
 };
 
-/// Parses `text` (any bytes). Never throws.
+/// The largest scene or prefab file read: a level is far smaller, and memory
+/// grows with the file many times over.
+inline constexpr size_t kMaxSceneFileBytes = 64u << 20;
+inline constexpr const char* kSceneFileTooLarge = "larger than 64 MB, the limit for scene and prefab files";
+
+/// Parses `text` (any bytes; a leading UTF-8 byte-order mark is skipped).
 JsonDocument parseJson(std::string_view text);
-/// Reads and parses a file; false when it cannot be read.
-bool parseJsonFile(const std::string& path, JsonDocument& out);
+/// Reads and parses a regular file of at most kMaxSceneFileBytes; false when
+/// it cannot be read, with the reason in `why`.
+bool parseJsonFile(const std::string& path, JsonDocument& out, std::string* why = nullptr);
 
 /// The JSON path of a value: `objects[3].components[1].fields.SpawnPoint`,
 /// `layers["8"]`; empty for the root.

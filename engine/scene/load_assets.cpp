@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/content_path.h"
 #include "engine/scene/load_context.h"
 
 namespace dusk::engine::sceneload {
@@ -88,9 +89,12 @@ void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
             continue;
         }
         if (options.warnings) {
-            std::error_code ec;
-            if (!fs::is_regular_file(contentDir / path, ec))
-                report(ctx, m.value.line, m.value.column, jsonPath(m.value), "no sound file \"" + path + "\"", true);
+            // What play would refuse to open, said as play says it.
+            const std::string why = contentFileProblem(contentDir, contentDir / path);
+            if (!why.empty())
+                report(ctx, m.value.line, m.value.column, jsonPath(m.value),
+                       why == "no such file" ? "no sound file \"" + path + "\"" : "sound file \"" + path + "\": " + why,
+                       true);
         }
         ctx.tables.clips[std::string(m.key)] = {path, &ctx, &m};
     }

@@ -122,6 +122,8 @@ public:
     bool readVec3(const FileCtx& ctx, const JsonValue& v, dusk::Vec3& out);
     bool readVec2(const FileCtx& ctx, const JsonValue& v, Vec2& out);
     bool readColor(const FileCtx& ctx, const JsonValue& v, dusk::Color& out);
+    /// n numbers as floats; `shape` is the message for anything but n numbers.
+    bool readNumbers(const FileCtx& ctx, const JsonValue& v, size_t n, float* out, const char* shape);
     /// One of `names` (the result is its index).
     bool readChoice(const FileCtx& ctx, const JsonValue& v, const std::vector<std::string_view>& names, int& out);
     bool expectObject(const FileCtx& ctx, const JsonValue& v);
@@ -169,6 +171,8 @@ public:
 private:
     void processFile(FileCtx& ctx, bool asPrefab, const std::string& expectedName, int32_t preIndex,
                      int32_t parent, bool inTemplate);
+    /// False once the scene is full (reported at `v`, the object that would pass the limit).
+    bool roomFor(FileCtx& ctx, const JsonValue& v, int32_t preIndex);
     void collectObject(FileCtx& ctx, const JsonValue& v, int32_t parent, bool inTemplate, int32_t preIndex);
     void expandInstance(FileCtx& ctx, const JsonValue& v, int32_t parent, bool inTemplate, int32_t preIndex);
     void applyOverrides(FileCtx& ctx, FileCtx& child, const JsonValue& overrides, const std::string& prefab);
@@ -187,6 +191,8 @@ private:
     std::vector<PendingError> errors_;
     std::vector<PendingError> warnings_;
     std::map<std::string, std::shared_ptr<const JsonDocument>> prefabDocs_;
+    std::map<std::string, std::string> prefabProblems_;  // why a prefab file could not be read
+    bool tooMany_ = false;  // the scene passed kMaxSceneObjects: nothing more is collected
 };
 
 /// `FILE:LINE:COLUMN` of a value.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/scene/content_path.h"
 #include "engine/scene/load_context.h"
 
 // [SECTION] index
@@ -89,7 +90,7 @@ std::optional<fs::path> findScene(std::string_view name, const SceneLoadOptions&
     std::string file = std::string(name) + ".json";
     fs::path content = options.contentDir.value_or(fs::path("content"));
     fs::path inContent = content / "scenes" / file;
-    if (isFile(inContent)) return inContent;
+    if (contentFileProblem(content, inContent).empty()) return inContent;
     if (options.nextTo) {
         fs::path beside = *options.nextTo / file;
         if (isFile(beside)) return beside;
@@ -98,16 +99,23 @@ std::optional<fs::path> findScene(std::string_view name, const SceneLoadOptions&
 }
 
 SceneLoadResult loadSceneFile(const std::string& file, const SchemaProvider& schemas, const SceneLoadOptions& options) {
-    auto doc = std::make_shared<JsonDocument>();
-    if (!parseJsonFile(file, *doc)) {
+    auto fail = [&](std::string why) {
         SceneLoadResult r;
         SceneError e;
         e.file = file;
-        e.message = "cannot read the file";
+        e.message = std::move(why);
         r.errors.push_back(std::move(e));
         return r;
+    };
+    // Running out of memory on a huge level is that level's error, not the end of the game.
+    try {
+        auto doc = std::make_shared<JsonDocument>();
+        std::string why;
+        if (!parseJsonFile(file, *doc, &why)) return fail(why);
+        return loadDocument(std::move(doc), file, schemas, options);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory while loading");
     }
-    return loadDocument(std::move(doc), file, schemas, options);
 }
 
 SceneLoadResult loadScene(std::string_view nameOrPath, const SchemaProvider& schemas, const SceneLoadOptions& options) {
@@ -123,8 +131,14 @@ SceneLoadResult loadScene(std::string_view nameOrPath, const SchemaProvider& sch
 
 SceneLoadResult loadSceneText(std::string_view text, const std::string& file, const SchemaProvider& schemas,
                               const SceneLoadOptions& options) {
-    auto doc = std::make_shared<JsonDocument>(parseJson(text));
-    return loadDocument(std::move(doc), file, schemas, options);
+    try {
+        auto doc = std::make_shared<JsonDocument>(parseJson(text));
+        return loadDocument(std::move(doc), file, schemas, options);
+    } catch (const std::bad_alloc&) {
+        SceneLoadResult r;
+        r.errors.push_back(SceneError{file, 0, 0, {}, "out of memory while loading", {}, false});
+        return r;
+    }
 }
 
 namespace sceneload {
@@ -237,43 +251,51 @@ bool Loader::readString(const FileCtx& ctx, const JsonValue& v, std::string& out
 }
 
 namespace {
-bool numbersOf(const JsonValue& v, size_t n, float* out) {
-    if (!v.isArray() || v.items.size() != n) return false;
+// The n numbers of `v` as floats, or the value at fault: `v` itself when it is
+// not an array of n numbers, or the item too large for a float (`range` set).
+const JsonValue* numbersOf(const JsonValue& v, size_t n, float* out, bool& range) {
+    range = false;
+    if (!v.isArray() || v.items.size() != n) return &v;
+    for (size_t i = 0; i < n; ++i)
+        if (!v.items[i].isNumber()) return &v;
     for (size_t i = 0; i < n; ++i) {
         const JsonValue& x = v.items[i];
-        if (!x.isNumber() || !(std::fabs(x.number) <= std::numeric_limits<float>::max())) return false;
+        if (!(std::fabs(x.number) <= std::numeric_limits<float>::max())) {
+            range = true;
+            return &x;
+        }
         out[i] = static_cast<float>(x.number);
     }
-    return true;
+    return nullptr;
 }
 }  // namespace
 
-bool Loader::readVec3(const FileCtx& ctx, const JsonValue& v, dusk::Vec3& out) {
-    float f[3];
-    if (!numbersOf(v, 3, f)) {
-        errorAt(ctx, v, "expected [x, y, z]");
+bool Loader::readNumbers(const FileCtx& ctx, const JsonValue& v, size_t n, float* out, const char* shape) {
+    bool range = false;
+    if (const JsonValue* bad = numbersOf(v, n, out, range)) {
+        errorAt(ctx, *bad, range ? "number out of range" : shape);
         return false;
     }
+    return true;
+}
+
+bool Loader::readVec3(const FileCtx& ctx, const JsonValue& v, dusk::Vec3& out) {
+    float f[3];
+    if (!readNumbers(ctx, v, 3, f, "expected [x, y, z]")) return false;
     out = {f[0], f[1], f[2]};
     return true;
 }
 
 bool Loader::readVec2(const FileCtx& ctx, const JsonValue& v, Vec2& out) {
     float f[2];
-    if (!numbersOf(v, 2, f)) {
-        errorAt(ctx, v, "expected [x, y]");
-        return false;
-    }
+    if (!readNumbers(ctx, v, 2, f, "expected [x, y]")) return false;
     out = {f[0], f[1]};
     return true;
 }
 
 bool Loader::readColor(const FileCtx& ctx, const JsonValue& v, dusk::Color& out) {
     float f[4];
-    if (!numbersOf(v, 4, f)) {
-        errorAt(ctx, v, "expected [r, g, b, a]");
-        return false;
-    }
+    if (!readNumbers(ctx, v, 4, f, "expected [r, g, b, a]")) return false;
     out = {f[0], f[1], f[2], f[3]};
     return true;
 }
@@ -552,7 +574,17 @@ void Loader::classifyComponents(FileCtx& ctx, const JsonValue& list, int32_t own
     }
 }
 
+bool Loader::roomFor(FileCtx& ctx, const JsonValue& v, int32_t preIndex) {
+    if (tooMany_) return false;
+    if (preIndex >= 0 || pending.size() < options.maxObjects) return true;
+    tooMany_ = true;
+    errorAt(ctx, v, "the scene holds more than " + std::to_string(options.maxObjects) +
+                        " objects once its prefabs are expanded");
+    return false;
+}
+
 void Loader::collectObject(FileCtx& ctx, const JsonValue& v, int32_t parent, bool inTemplate, int32_t preIndex) {
+    if (!roomFor(ctx, v, preIndex)) return;
     if (!expectObject(ctx, v)) return;
     if (v.member("prefab")) {
         expandInstance(ctx, v, parent, inTemplate, preIndex);
@@ -581,7 +613,9 @@ std::shared_ptr<const JsonDocument> Loader::readPrefab(const fs::path& path) {
     if (it != prefabDocs_.end()) return it->second;
     auto doc = std::make_shared<JsonDocument>();
     std::shared_ptr<const JsonDocument> result;
-    if (isFile(path) && parseJsonFile(key, *doc)) result = doc;
+    std::string why = contentFileProblem(contentDir, path);
+    if (why.empty() && parseJsonFile(key, *doc, &why)) result = doc;
+    else if (why != "no such file") prefabProblems_[key] = why;
     prefabDocs_.emplace(key, result);
     return result;
 }
@@ -626,7 +660,10 @@ void Loader::expandInstance(FileCtx& ctx, const JsonValue& v, int32_t parent, bo
     fs::path path = contentDir / "prefabs" / (name + ".json");
     auto doc = readPrefab(path);
     if (!doc) {
-        errorAt(ctx, prefabValue, "no prefab named \"" + name + "\"");
+        auto problem = prefabProblems_.find(path.string());
+        errorAt(ctx, prefabValue, problem == prefabProblems_.end()
+                                      ? "no prefab named \"" + name + "\""
+                                      : "prefab \"" + name + "\": " + problem->second);
         addPose();
         return;
     }
@@ -763,9 +800,9 @@ SceneLoadResult Loader::run(std::shared_ptr<const JsonDocument> doc, const std::
     std::string expected = stemOf(file);
     if (options.asPrefab) top.prefabName = expected;
     addDocProblems(top);
-    if (!top.doc->syntaxError) {
-        processFile(top, options.asPrefab, expected, -1, -1, false);
-
+    if (!top.doc->syntaxError) processFile(top, options.asPrefab, expected, -1, -1, false);
+    // A scene past the object limit goes no further than the error.
+    if (!top.doc->syntaxError && !tooMany_) {
         // Scene order: depth first from the roots, then the template trees.
         std::vector<std::pair<int32_t, std::string>> templates;
         flattenTemplates(top, templates);

@@ -29,6 +29,11 @@ struct SceneError {
     std::string text() const;
 };
 
+/// The most objects a scene may hold once its prefabs are expanded (templates
+/// included): far above any level, and a bound on the memory and time a file
+/// of prefabs that include each other many times over can ask for.
+inline constexpr size_t kMaxSceneObjects = 1000000;
+
 struct SceneLoadOptions {
     /// The content folder; when unset it follows from the scene file's path
     /// (the parent of a `scenes` folder, else the file's own folder), and a
@@ -41,6 +46,8 @@ struct SceneLoadOptions {
     bool asPrefab = false;
     /// Collect `check` warnings (scene-name fields naming no scene).
     bool warnings = false;
+    /// The object limit (tests lower it).
+    size_t maxObjects = kMaxSceneObjects;
 };
 
 struct SceneLoadResult {

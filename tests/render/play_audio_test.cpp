@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +126,24 @@ TEST_F(PlayAudioTest, PlayOnAwakeIsHeardUntilItsObjectIsHidden) {
     const std::string log = log_.str();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("gone.wav"), std::string::npos) << log;
+}
+
+TEST_F(PlayAudioTest, OnlyRegularFilesInsideTheContentArePlayed) {
+    // A FIFO would block the game in its read; a link may lead anywhere.
+    ASSERT_EQ(mkfifo((dir_ / "sounds" / "pipe.wav").c_str(), 0600), 0);
+    const fs::path outside = dir_.string() + "_outside.wav";
+    writeSineWav(outside, 1.0);
+    fs::create_symlink(outside, dir_ / "sounds" / "away.wav");
+    open(R"({ "format": 1, "name": "A", "clips": { "pipe": "sounds/pipe.wav", "away": "sounds/away.wav" },
+      "objects": [
+        { "id": "cam", "position": [0, 0, -2], "components": [ { "type": "Camera" } ] },
+        { "id": "a", "components": [ { "type": "AudioSource", "clip": "pipe", "playOnAwake": true } ] },
+        { "id": "b", "components": [ { "type": "AudioSource", "clip": "away", "loop": true, "playOnAwake": true } ] } ] })");
+    EXPECT_LT(frame(), 1e-4);
+    fs::remove(outside);
+    const std::string log = log_.str();
+    EXPECT_NE(log.find("pipe.wav: not a regular file"), std::string::npos) << log;
+    EXPECT_NE(log.find("away.wav: leads outside the content folder"), std::string::npos) << log;
 }
 
 TEST_F(PlayAudioTest, TheListenerIsTheDrawingCamera) {
