@@ -40,6 +40,7 @@ void registerGameScripts(engine::Registry& r) {
     registerInteractionScripts(r);
     registerPropsScripts(r);
     registerEnemiesScripts(r);
+    registerLevelflowScripts(r);
     r.finish();
 }
 

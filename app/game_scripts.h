@@ -10,9 +10,11 @@ namespace dusk::app {
 /// Registers every script class of the game and finishes the registry.
 void registerGameScripts(engine::Registry& registry);
 
-// One list per subsystem (scripts_*.cpp), called in this order.
+// One list per subsystem (scripts_*.cpp, levelflow/scripts.cpp), called in
+// this order.
 void registerInteractionScripts(engine::Registry& registry);
 void registerPropsScripts(engine::Registry& registry);
 void registerEnemiesScripts(engine::Registry& registry);
+void registerLevelflowScripts(engine::Registry& registry);
 
 }  // namespace dusk::app
