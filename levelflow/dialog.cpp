@@ -12,20 +12,17 @@ void Dialog::update() {
         Text1.setActive(false);
         Text2.setActive(true);
     }
-    if (texttwo) {
-        secondtwo -= dt;
-        if (secondtwo <= 0) {
-            textthree = true;
-            Text2.setActive(false);
-            Text3.setActive(true);
-        }
+    // Only the countdowns wait for the line before; the zero tests do not.
+    if (texttwo) secondtwo -= dt;
+    if (secondtwo <= 0) {
+        textthree = true;
+        Text2.setActive(false);
+        Text3.setActive(true);
     }
-    if (textthree) {
-        secondthree -= dt;
-        if (secondthree <= 0) {
-            choices = true;
-            Text3.setActive(false);
-        }
+    if (textthree) secondthree -= dt;
+    if (secondthree <= 0) {
+        choices = true;
+        Text3.setActive(false);
     }
     if (choices) {
         Choice1.setActive(true);

@@ -1,7 +1,8 @@
 #pragma once
-// `Dialog`: three lines, each for its own time, then the three choices. Once the
-// choices are reached they are shown again in every frame while the dialog is
-// active; a line whose time is zero is passed in the first frame.
+// `Dialog`: three lines, each for its own time, then the three choices. Each
+// line's countdown waits for the line before, but its zero test does not: a
+// line whose time is zero is passed in the first frame. Once the choices are
+// reached they are shown again in every frame while the dialog is active.
 
 #include <tuple>
 
