@@ -9,7 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/scene/check.h"
 #include "engine/scene/json_tree.h"
@@ -154,6 +157,44 @@ TEST_F(SceneLimits, ByteOrderMarksAndNumbersOutOfRange) {
             schemas);
         EXPECT_EQ(errors(r), std::string(c.error) + "\n");
     }
+}
+
+// The address space in use now, from /proc.
+size_t addressSpaceBytes() {
+    std::ifstream in("/proc/self/statm");
+    size_t pages = 0;
+    in >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(SceneLimits, RunningOutOfMemoryIsAnErrorNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit and the address sanitizer's shadow memory do not mix";
+#else
+    // About 6 MB of objects: far more than 64 MB once loaded.
+    std::string text = R"({ "format": 1, "name": "Many", "objects": [)";
+    for (int i = 0; i < 100000; ++i)
+        text += std::string(i ? "," : "") + R"({ "id": "o)" + std::to_string(i) + R"(", "position": [1, 2, 3] })";
+    text += "] }";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // In a child, so that the limit binds nothing else.
+        const rlim_t limit = addressSpaceBytes() + (64u << 20);
+        rlimit lim{limit, limit};
+        if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(4);
+        try {
+            SceneLoadResult r = loadSceneText(text, "Many.json", schemas);
+            _exit(!r.ok() && !r.errors.empty() ? 0 : 3);
+        } catch (...) {
+            _exit(5);  // what would have ended the game
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load ended the process, signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: it loaded within the limit; 4: no limit could be set; 5: the loader threw";
+#endif
 }
 
 }  // namespace
