@@ -1,4 +1,4 @@
-#include "enemies/deneme_upper.h"
+#include "enemies/deneme.h"
 
 namespace dusk::game {
 
