@@ -8,6 +8,7 @@
 
 #include "tests/enemies/snapshot_reader.h"
 #include "tests/support/harness.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -53,7 +54,7 @@ TEST(NavAgents, WalkRoundTheWallStopExactlyOnTheWaypointAndPause) {
     EXPECT_TRUE(r.inOrder({R"({"f":0,"ev":"nav","obj":"enemy","dest":[4,0,0]})", next[0]}));
     // The walk in the trace: the wall's detour took more than the straight 8 m at 2 m/s.
     EXPECT_GT(arrived, 4 * 60);
-    EXPECT_EQ(traceLint(r).problems, std::vector<std::string>{});
+    EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
 }
 
 TEST(NavAgents, WithoutTheWallInTheMeshTheAgentWalksStraightFacingItsWay) {
