@@ -26,8 +26,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FPS = 60
 
-# What random play presses and where it goes, per level. Buttons that leave
-# the level (its menu button) are left out: the soak stays in the level.
+# What random play presses and where it goes, per level. The soak stays in
+# the level: the ways out (the menu button, the gallery's far end, the silver
+# portal, the final gate) are neither pressed nor opened nor walked to.
 LEVELS = {
     "DayHouse": {
         "player": "player",
@@ -35,16 +36,14 @@ LEVELS = {
         # and throws or drops it.
         "items": [(1.6, 1.6, 0), (-6, 0.25, 4), (-6, 0.95, 0.5), (5, 1.05, -1.75), (-2, 0.95, -6.5),
                   (-6, 0.05, -11), (14, 0.95, 12), (16, 0.05, 6)],
-        "spots": [(0, 0.9, 3.5), (-6, 0.9, 2), (6, 0.9, 2), (0, 0.9, -5), (-6, 0.9, -10), (6, 0.9, -10),
-                  (0, 0.9, 10), (16, 0.9, 2), (22, 0.9, 6)],
-        "buttons": ["redLockUse", "galleryDoor_btnOpen", "galleryDoor_btnClose", "fridgeBtnOpen", "fridgeBtnClose",
+        "spots": [(0, 0.9, 3.5), (-6, 0.9, 2), (6, 0.9, 2), (0, 0.9, -5), (-6, 0.9, -10), (16, 0.9, 2)],
+        "buttons": ["fridgeBtnOpen", "fridgeBtnClose",
                     "fridgeLowerBtnOpen", "fridgeLowerBtnClose", "tvBtnOpen", "tvBtnClose", "couchBtn",
-                    "barrierBtn", "switchBtn", "crowbarUse", "yellowLockUse", "silverLockUse", "hammerUse",
+                    "barrierBtn", "switchBtn", "crowbarUse", "yellowLockUse", "hammerUse",
                     "storeroomDoor_btnOpen", "storeroomDoor_btnClose", "silverDoor_btnOpen", "silverDoor_btnClose",
-                    "shovelUse", "key2Use", "lotGate_btnOpen", "lotGate_btnClose", "annexCrowbarBtn",
-                    "shedPlanksBtn", "shedShovelBtn", "oldGraveKeyBtn", "finalGateLockBtn", "brickPickBtn",
-                    "brickDropBtn", "shedDoor_btnOpen", "shedDoor_btnClose", "finalGate_btnOpen",
-                    "finalGate_btnClose", "touchHud/interact", "touchHud/aim"],
+                    "key2Use", "lotGate_btnOpen", "lotGate_btnClose", "annexCrowbarBtn",
+                    "shedPlanksBtn", "shedShovelBtn", "oldGraveKeyBtn", "brickPickBtn",
+                    "brickDropBtn", "shedDoor_btnOpen", "shedDoor_btnClose", "touchHud/interact", "touchHud/aim"],
     },
 }
 
@@ -152,7 +151,10 @@ def main():
     sampler = threading.Thread(target=sample, daemon=True)
     sampler.start()
     errors = []
+    left = None  # the frame the level was left in, if a way out was found after all
     for line in proc.stdout:
+        if left is None and '"ev":"scene","op":"load"' in line and f'"name":"{a.scene}"' not in line:
+            left = line[5:line.index(",")]
         if line.startswith('{"f":'):
             latest[0] = int(line[5:line.index(",")])
         if '"ev":"error"' in line:
@@ -168,13 +170,15 @@ def main():
     print(f"soak {a.scene}: {frames} frames ({a.minutes:g} min of game time), seed {a.seed}, "
           f"{len(text.splitlines())} input lines")
     print(f"  run status {status}, {wall:.1f} s, {frames / wall:.0f} frames per second")
+    if left is not None:
+        print(f"  left the level in frame {left}: the errors after it are the script's, not the level's")
     print(f"  error lines: {len(errors)}")
     for e in errors[:10]:
         print(f"    {e[:300]}")
     if first and last:
         print(f"  RSS after the first minute: {first / 1024:.1f} MB, at the end: {last / 1024:.1f} MB "
               f"({(last / first - 1) * 100:+.1f}%)")
-    ok = status == 0 and not errors and first and last and last <= first * 1.10
+    ok = status == 0 and left is None and not errors and first and last and last <= first * 1.10
     print("  ok" if ok else "  FAILED")
     return 0 if ok else 1
 
