@@ -159,6 +159,7 @@ TEST_F(SceneLimits, ByteOrderMarksAndNumbersOutOfRange) {
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The address space in use now, from /proc.
 size_t addressSpaceBytes() {
     std::ifstream in("/proc/self/statm");
@@ -166,6 +167,8 @@ size_t addressSpaceBytes() {
     in >> pages;
     return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
+
+#endif
 
 TEST_F(SceneLimits, RunningOutOfMemoryIsAnErrorNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
