@@ -40,6 +40,8 @@ void registerGameScripts(engine::Registry& r) {
     registerInteractionScripts(r);
     registerPropsScripts(r);
     registerEnemiesScripts(r);
+    registerEconomyScripts(r);
+    registerRespawnScripts(r);
     r.finish();
 }
 

@@ -14,5 +14,7 @@ void registerGameScripts(engine::Registry& registry);
 void registerInteractionScripts(engine::Registry& registry);
 void registerPropsScripts(engine::Registry& registry);
 void registerEnemiesScripts(engine::Registry& registry);
+void registerEconomyScripts(engine::Registry& registry);
+void registerRespawnScripts(engine::Registry& registry);
 
 }  // namespace dusk::app

@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/handles.h"
 #include "platform/physics.h"
+#include "platform/player.h"
 #include "platform/script.h"
 
 namespace dusk::engine {
