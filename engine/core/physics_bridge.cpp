@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kStep = 0.02;
 constexpr double kStepEps = 1e-9;
+constexpr int kMaxStepsPerFrame = 50;
 constexpr float kPi = 3.14159265358979f;
 
 bool isColliderType(ComponentType t) {
@@ -284,7 +285,14 @@ void Engine::physicsSync() {
 
 void Engine::stepPhysics() {
     physicsAccumulator_ += frameDeltaExact_;
-    while (physicsAccumulator_ >= kStep - kStepEps) {
+    for (int taken = 0; physicsAccumulator_ >= kStep - kStepEps; ++taken) {
+        // A frame of a second or less (all the command line takes) needs at
+        // most 50 steps; a longer one drops the time it cannot catch up on
+        // rather than stepping for ever.
+        if (taken == kMaxStepsPerFrame) {
+            physicsAccumulator_ = 0;
+            break;
+        }
         physicsAccumulator_ -= kStep;
         player_->beforePhysicsStep();
         physicsSync();
