@@ -11,7 +11,7 @@
 #include "respawn/mceno.h"
 #include "respawn/new_portal.h"
 #include "respawn/parkour_die.h"
-#include "respawn/respawn_lower.h"
+#include "respawn/respawn.h"
 #include "respawn/respawns.h"
 #include "respawn/superjump.h"
 

@@ -1,4 +1,4 @@
-#include "respawn/respawn_lower.h"
+#include "respawn/respawn.h"
 
 #include "economy/five_intersitial.h"
 
