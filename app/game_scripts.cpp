@@ -11,6 +11,7 @@ void registerGameScripts(engine::Registry& r) {
     registerEnemiesScripts(r);
     registerEconomyScripts(r);
     registerRespawnScripts(r);
+    registerLevelflowScripts(r);
     r.finish();
 }
 

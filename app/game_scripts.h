@@ -19,5 +19,6 @@ void registerPropsScripts(engine::Registry& registry);
 void registerEnemiesScripts(engine::Registry& registry);
 void registerEconomyScripts(engine::Registry& registry);
 void registerRespawnScripts(engine::Registry& registry);
+void registerLevelflowScripts(engine::Registry& registry);
 
 }  // namespace dusk::app

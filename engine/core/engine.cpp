@@ -1,6 +1,7 @@
 // The frame loop, the scheduler of delayed calls and routines, and scene
-// switching. Timing follows engine.md's "Exact timing" to the frame: a run
-// must replay to the same trace.
+// switching. Timing is exact to the frame: what happens in a frame depends only
+// on the scene, the input script and the frame's fixed length, so a run
+// replays to the same trace byte for byte.
 
 #include "engine/core/engine.h"
 

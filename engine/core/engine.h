@@ -1,7 +1,11 @@
 #pragma once
 // The host engine: owns the open scenes' objects and scripts, runs the frame
-// loop of engine.md (input, physics, start and every-frame hooks, delayed calls
-// and waits, animation, end of frame), and writes the trace.
+// loop and writes the trace. Every frame runs six steps in this order, and the
+// rest of the engine names them by number: 1 input (the input script's
+// commands, the touch controls, advertising events), 2 physics, 3 start and
+// every-frame hooks, 4 delayed calls and waits, 5 animation, 6 end of frame
+// (end-of-frame waits, destruction, scene switches). A snapshot asked for in
+// a frame is written after its step 6.
 //
 // [SECTIONS] engine.cpp: frame loop, scheduler, routines, scene switching.
 //            objects.cpp: objects, transforms, activation, destruction, copies.

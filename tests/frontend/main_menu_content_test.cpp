@@ -15,6 +15,7 @@
 
 #include "engine/store/store.h"
 #include "tests/support/harness.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -115,9 +116,14 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
                                             text(loadAt + 1, panel + "_percent", "66.7%"),
                                             text(loadAt + 2, panel + "_percent", "100.0%")}))
             << r.dump();
-        // The first day level is the day house, the first space level the parkour
-        // course; the other buttons lead to the sandbox for now.
-        const std::string level = panel == "load1" ? "DayHouse" : panel == "load3_a" ? "Parkour1" : "Sandbox";
+        // The first day level is the day house, the first story level and the
+        // first two space levels have their own scenes; the other buttons lead
+        // to the sandbox for now.
+        const std::string level = panel == "load1"     ? "DayHouse"
+                                  : panel == "load4_a" ? "Story1"
+                                  : panel == "load3_a" ? "Parkour1"
+                                  : panel == "load3_b" ? "Parkour2"
+                                                       : "Sandbox";
         EXPECT_TRUE(r.inOrder({sceneLine(loadAt, "load", level, true), sceneLine(loadAt + 2, "loaded", level, true),
                                f(loadAt + 4) + "\"ev\":\"destroy\",\"obj\":\"" + panel + "\"}"}))
             << r.dump();
@@ -203,10 +209,7 @@ TEST(ContentMainMenu, DemoTraceIsCleanAndRepeats) {
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.trace, b.trace);
 
-    const LintResult lint = traceLint(a);
-    if (!lint.available) GTEST_SKIP() << "no trace-lint next to the repository";
-    EXPECT_EQ(lint.status, 0) << lint.report;
-    EXPECT_TRUE(lint.problems.empty()) << lint.report;
+    EXPECT_EQ(checkTrace(a.trace), std::vector<std::string>{});
 }
 
 TEST(ContentMainMenu, CheckFindsNoErrorsOrWarnings) {
