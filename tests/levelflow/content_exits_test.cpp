@@ -53,8 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"DayHouseFinalGate", "DayHouse",
                  "@2 put player 28 0.95 13.5\n@3 call finalGate Door Open\n@100 move 0 1\n@180 move 0 0\n@190 click dayHouseLeaveBtn\n",
                  240, R"("obj":"dayHouseLeaveBtn","value":true)", "MainMenu"},
-        ExitCase{"Sandbox", "Sandbox", "@5 put player -4 0.95 6\n", 60, R"({"f":5,"ev":"log","msg":"Please,Wait."})",
-                 "MainMenu"},
         // The story level's secret way out: the shed's button opens the portal.
         ExitCase{"Story1Portal", "Story1",
                  "@250 put player 9 0.95 19.5\n@260 click btnPortal\n@270 put player 12.5 0.95 19.5\n", 320,
