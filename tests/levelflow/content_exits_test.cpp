@@ -89,6 +89,25 @@ TEST(LevelflowContentExit, Parkour2sClocksStandStillWhilePausedAndThePanelComesL
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
 }
 
+TEST(LevelflowContentExit, Parkour2sLeverEndsTheRunAndThePanelKeepsTheTimeItWasPulledAt) {
+    RunResult r = runContent("Parkour2", "@20 put player 1.5 0.95 28\n@22 click btnLever\n@30 click btnEndMenu\n",
+                             {"--frames", "40", "--dt", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.inOrder({R"({"f":20,"ev":"active","obj":"btnLever","value":true})",
+                           R"({"f":21,"ev":"text","obj":"stopwatchText","value":"5.50"})",
+                           R"({"f":22,"ev":"anim","obj":"courseEnd","param":"pull","value":true})",
+                           R"({"f":22,"ev":"active","obj":"clocks","value":false})",
+                           R"({"f":22,"ev":"active","obj":"blackScreen","value":true})",
+                           R"({"f":22,"ev":"log","msg":"LeverDownAnim is succesfully work!"})",
+                           // The lever's swing ends a second later on the panel.
+                           R"({"f":26,"ev":"text","obj":"endTime","value":"5.50"})",
+                           R"({"f":26,"ev":"active","obj":"endPanel","value":true})",
+                           R"({"f":30,"ev":"active","obj":"touchHud/keys","value":false})",
+                           R"({"f":34,)" + loadedAsync("MainMenu")}))
+        << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
 std::string readContent(const std::string& rel) {
     std::ifstream in(contentDir() + "/" + rel);
     std::stringstream ss;
