@@ -242,6 +242,51 @@ TEST_F(EconomyTest, PaymentsStayWithinFiveToNineteenAndOneToNine) {
     EXPECT_GT(highAd - lowAd, 5);  // a real spread, not one value
 }
 
+TEST_F(EconomyTest, TheMenusAdvertKeysAndABoughtChapterAreThereAfterARestart) {
+    // Run 1: one rewarded video from the menu's key button, closed as a player would.
+    RunResult r1 = runContent("MainMenu", "@2 click btn_keysAdvert\n@4 ad close\n", {"--frames", "8", "--store", store});
+    ASSERT_EQ(r1.status, 0) << r1.err;
+    const std::vector<std::string> paid = r1.grep("\"ev\":\"store\",\"key\":\"keysAmount\"");
+    ASSERT_EQ(paid.size(), 1u) << r1.dump();
+    EXPECT_EQ(paid[0].rfind(f(5), 0), 0u) << paid[0];
+    const int keys = std::atoi(paid[0].c_str() + paid[0].rfind(':') + 1);
+    EXPECT_TRUE(r1.has(textLine(5, "keyCounter", std::to_string(keys)))) << r1.dump();
+
+    // Run 2 shows them, and buys Story 1 (20 keys): refused while there are
+    // too few, with as many more adverts as it takes.
+    std::string input = "@2 click btn_start\n@4 click btn_storyMode\n@6 click btn_story1_locked\n@7 click buyPanel_story1_yes\n";
+    int frame = 7, have = keys;
+    while (have < 20) {
+        frame += 1;
+        input += "@" + std::to_string(frame) + " call adsManager KeyRewarded rewarded\n@" + std::to_string(frame + 1) +
+                 " ad close\n";
+        frame += 2;
+        input += "@" + std::to_string(frame) + " click buyPanel_story1_yes\n";
+        have += 5;  // at least
+    }
+    RunResult r2 = runContent("MainMenu", input, {"--frames", std::to_string(frame + 2), "--store", store});
+    ASSERT_EQ(r2.status, 0) << r2.err;
+    EXPECT_TRUE(r2.has(textLine(0, "keyCounter", std::to_string(keys)))) << r2.dump();
+    if (keys < 20) {
+        EXPECT_TRUE(r2.grep(f(7)).empty()) << r2.dump();  // refused: the panel stays, nothing spent
+    }
+    const std::vector<std::string> writes = r2.grep("\"ev\":\"store\"");
+    ASSERT_GE(writes.size(), 2u) << r2.dump();
+    EXPECT_EQ(writes.back(), storeLine(frame, "SaveNeighborHouse", 1));
+    const std::string& spent = writes[writes.size() - 2];
+    EXPECT_EQ(spent.rfind(f(frame), 0), 0u) << r2.dump();
+    const int left = std::atoi(spent.c_str() + spent.rfind(':') + 1);
+    EXPECT_GE(left, 0);
+    EXPECT_TRUE(r2.inOrder({active(frame, "btn_story1", true), active(frame, "btn_story1_locked", false)})) << r2.dump();
+
+    // Run 3: bought and counted from the first frame.
+    RunResult r3 = runContent("MainMenu", "", {"--frames", "2", "--store", store});
+    ASSERT_EQ(r3.status, 0) << r3.err;
+    EXPECT_TRUE(r3.has(textLine(0, "keyCounter", std::to_string(left)))) << r3.dump();
+    EXPECT_TRUE(r3.inOrder({active(0, "btn_story1", true), active(0, "btn_story1_locked", false)})) << r3.dump();
+    EXPECT_TRUE(r3.grep("\"ev\":\"error\"").empty()) << r3.dump();
+}
+
 TEST(EconomyAdverts, BannerAtStartPauseToTheSdkAndInterstitialsAfterTheSetNumberOfDeaths) {
     SceneFixture fx;
     fx.addScene("Ads", R"({ "format": 1, "name": "Ads", "objects": [
