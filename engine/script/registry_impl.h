@@ -58,6 +58,7 @@ constexpr ComponentType componentOf() {
     else if constexpr (std::is_same_v<T, AudioSource>) return ComponentType::AudioSource;
     else if constexpr (std::is_same_v<T, CharacterBody>) return ComponentType::CharacterBody;
     else if constexpr (std::is_same_v<T, FirstPersonController>) return ComponentType::FirstPersonController;
+    else if constexpr (std::is_same_v<T, NavAgent>) return ComponentType::NavAgent;
     else return ComponentType::Count;
 }
 
