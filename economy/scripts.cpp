@@ -1,7 +1,7 @@
 // The key economy's script classes, registered under their class names.
 
 #include "app/game_scripts.h"
-#include "economy/deneme.h"
+#include "economy/deneme_lower.h"
 #include "economy/destroy.h"
 #include "economy/five_intersitial.h"
 #include "economy/initializeads.h"

@@ -1,4 +1,4 @@
-#include "economy/deneme.h"
+#include "economy/deneme_lower.h"
 
 #include "economy/main_key.h"
 #include "platform/services.h"
