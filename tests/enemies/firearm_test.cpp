@@ -67,6 +67,22 @@ TEST(EnemiesFirearm, ABulletThatHitsTheEnemyHurtsItOnceAndVanishesOneThatMissesL
     EXPECT_LE(frameOf(second[0]) - spawned, 121);
 }
 
+TEST(EnemiesFirearm, TheShootersOwnObjectRunningIntoTheEnemyHurtsIt) {
+    SceneFixture fx;
+    std::string scene = kRange;
+    const std::string rammer = R"({ "id": "rammer", "position": [0, 1, -5], "components": [
+        { "type": "SphereCollider", "radius": 0.25 }, { "type": "Rigidbody", "gravity": false },
+        { "script": "OyuncuKontrol", "fields": { "silahNoktasi": "muzzle", "mermiPrefab": "bullet" } } ] },)";
+    scene.insert(scene.find(R"({ "id": "gun")"), rammer);
+    fx.addScene("Range", scene);
+    RunResult r = fx.run("Range", "@10 put rammer 0 1 3.4\n", {"--frames", "20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.grep(R"("ev":"spawn")").empty());
+    const std::vector<std::string> hits = r.grep(R"("ev":"text","obj":"label")");
+    ASSERT_EQ(hits.size(), 2u) << r.dump();
+    EXPECT_TRUE(hits[1].find("Health: 96") != std::string::npos || hits[1].find("Health: 97") != std::string::npos);
+}
+
 TEST(EnemiesEnemyControl, DiesAfterTwentyFiveToThirtyFourHitsShowingTheRewardAndTheLastLabel) {
     std::string in;
     for (int f = 1; f <= 40; ++f) in += "@" + std::to_string(f) + " call enemy EnemyControl CanAzalt\n";
@@ -146,6 +162,26 @@ TEST(EnemiesPickUps, TheRifleThePistolAndTheExplosionSwitchTheirObjectsInOrder) 
                            R"("obj":"pause","value":false)", R"("obj":"run","value":false)", R"("obj":"shoot","value":false)",
                            R"("obj":"boom","value":true)", R"("obj":"black","value":true)", R"("obj":"health","value":false)"}))
         << r.dump();
+}
+
+TEST(EnemiesSilah, TouchesAnObstacleOnceAndPassesThroughItAfterwards) {
+    // A ball falls on a platform: tagged "Engel" it lands on it once and then
+    // drops through to the floor; untagged, it stays on it.
+    for (const char* tag : {"Engel", "Untagged"}) {
+        SCOPED_TRACE(tag);
+        SceneFixture fx;
+        fx.addScene("Drop", std::string(R"({ "format": 1, "name": "Drop", "objects": [
+          { "id": "floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+          { "id": "platform", "tag": ")") + tag + R"(", "position": [0, 1, 0],
+            "components": [ { "type": "BoxCollider", "size": [4, 0.2, 4] } ] },
+          { "id": "ball", "position": [0, 2, 0], "components": [ { "type": "SphereCollider", "radius": 0.25 },
+            { "type": "Rigidbody" }, { "script": "Silah" } ] } ] })");
+        RunResult r = fx.run("Drop", "@200 snapshot\n", {"--frames", "201"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double y = poseOf(snapshotAt(r, 200), "ball")[1];
+        if (std::string(tag) == "Engel") EXPECT_NEAR(y, 0.25, 0.05);
+        else EXPECT_NEAR(y, 1.35, 0.05);
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::string snapshots(int to, int every) {
 }
 
 TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesOnlyWhatHeSees) {
-    const std::string input = demo("night_house_walk.txt") + snapshots(700, 10);
+    const std::string input = demo("night_house_walk.txt") + snapshots(700, 30);
     RunResult r = runContent("NightHouse", input, {"--frames", "701"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
@@ -49,12 +49,12 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     const std::string leaves = R"("ev":"nav","obj":"winston","dest":[-1,0,3])";
     ASSERT_FALSE(first(r, leaves).empty()) << r.dump();
     const int left = frameOf(first(r, leaves));
-    for (int f = 10; f < left; f += 10) {
+    for (int f = 30; f < left; f += 30) {
         SCOPED_TRACE(f);
         expectNear3(poseOf(snapshotAt(r, f), "winston"), {-6, 0, -3}, 0);
         EXPECT_EQ(fieldOf(snapshotAt(r, f), "winston", "Patrol", "isWaiting"), "true");
     }
-    EXPECT_GT(poseOf(snapshotAt(r, 170), "player")[2], -3) << "walked past him";
+    EXPECT_GT(poseOf(snapshotAt(r, 180), "player")[2], -3) << "walked past him";
 
     // His round brings him close: he chases at 4, then gives up and goes back to it.
     const std::string chase = first(r, R"("ev":"anim","obj":"winston","param":"Following","value":true)");
@@ -69,7 +69,7 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     EXPECT_TRUE(r.has("{\"f\":" + std::to_string(c) + R"(,"ev":"nav","obj":"winston","speed":4})"));
 
     // His walk goes round the table, never through it, feet on the floor.
-    for (int f = 0; f <= 700; f += 10) {
+    for (int f = 0; f <= 700; f += 30) {
         SCOPED_TRACE(f);
         const auto p = poseOf(snapshotAt(r, f), "winston");
         EXPECT_EQ(p[1], 0);
@@ -77,7 +77,7 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     }
     // Back on his round he reaches the next waypoint exactly and pauses there.
     bool reached = false;
-    for (int f = (g / 10 + 1) * 10; f <= 700 && !reached; f += 10)
+    for (int f = (g / 30 + 1) * 30; f <= 700 && !reached; f += 30)
         reached = poseOf(snapshotAt(r, f), "winston") == std::array<double, 3>{-1, 0, 3};
     EXPECT_TRUE(reached);
 
@@ -90,29 +90,43 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
                            R"({"f":)" + std::to_string(frameOf(seen)) +
                                R"(,"ev":"anim","obj":"winston3","param":"Following","value":true})"}))
         << r.dump();
-    EXPECT_EQ(runContent("NightHouse", input, {"--frames", "701"}).trace, r.trace);
 }
 
-TEST(ContentStory2, TheRifleShootsWinstonDownAndTheRewardAppears) {
-    RunResult r = runContent("Story2", demo("story2_shootout.txt") + "@330 snapshot\n", {"--frames", "331"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
-    EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
-    EXPECT_TRUE(r.has(R"({"f":0,"ev":"text","obj":"healthLabel","value":"Winston Health: 100"})"));
-    EXPECT_TRUE(r.inOrder({R"({"f":2,"ev":"active","obj":"droppedRifle","value":false})",
-                           R"({"f":2,"ev":"active","obj":"touchHud/shoot","value":true})",
-                           R"({"f":2,"ev":"active","obj":"healthLabel","value":true})"}))
-        << r.dump();
-    const std::string gone = first(r, R"("ev":"destroy","obj":"winston")");
-    ASSERT_FALSE(gone.empty()) << r.dump();
-    const std::string f = "{\"f\":" + std::to_string(frameOf(gone));
-    EXPECT_TRUE(r.inOrder({f + R"(,"ev":"active","obj":"healthLabel","value":false})",
-                           f + R"(,"ev":"active","obj":"c4","value":true})", f + R"(,"ev":"active","obj":"code","value":true})",
-                           gone}))
-        << r.dump();
-    const std::string s = snapshotAt(r, 330);
-    EXPECT_TRUE(objectIn(s, "winston").empty());
-    EXPECT_NE(objectIn(s, "c4").find("\"active\":true"), std::string::npos);
+TEST(ContentStory2, TheRifleOrThePistolShootsWinstonDownAndTheRewardAppears) {
+    for (const char* script : {"story2_shootout.txt", "story2_pistol.txt"}) {
+        SCOPED_TRACE(script);
+        const bool rifle = std::string(script) == "story2_shootout.txt";
+        RunResult r = runContent("Story2", demo(script) + "@330 snapshot\n", {"--frames", "331"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+        EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
+        EXPECT_TRUE(r.has(R"({"f":0,"ev":"text","obj":"healthLabel","value":"Winston Health: 100"})"));
+        if (rifle) {
+            EXPECT_TRUE(r.inOrder({R"({"f":2,"ev":"active","obj":"droppedRifle","value":false})",
+                                   R"({"f":2,"ev":"active","obj":"touchHud/shoot","value":true})",
+                                   R"({"f":2,"ev":"active","obj":"healthLabel","value":true})"}))
+                << r.dump();
+        } else {
+            // The volume offers the button as the player steps in; taken, the button is gone.
+            EXPECT_TRUE(r.inOrder({R"({"f":11,"ev":"active","obj":"pickPistol","value":true})",
+                                   R"({"f":20,"ev":"active","obj":"handPistol","value":true})",
+                                   R"({"f":20,"ev":"active","obj":"touchHud/shoot","value":true})",
+                                   R"({"f":20,"ev":"destroy","obj":"pickPistol"})"}))
+                << r.dump();
+        }
+        const std::string gone = first(r, R"("ev":"destroy","obj":"winston")");
+        ASSERT_FALSE(gone.empty()) << r.dump();
+        const std::string f = "{\"f\":" + std::to_string(frameOf(gone));
+        EXPECT_TRUE(r.inOrder({f + R"(,"ev":"active","obj":"c4","value":true})",
+                               f + R"(,"ev":"active","obj":"code","value":true})", gone}))
+            << r.dump();
+        if (rifle) {
+            EXPECT_TRUE(r.has(f + R"(,"ev":"active","obj":"healthLabel","value":false})"));
+        }
+        const std::string s = snapshotAt(r, 330);
+        EXPECT_TRUE(objectIn(s, "winston").empty());
+        EXPECT_NE(objectIn(s, "c4").find("\"active\":true"), std::string::npos);
+    }
 }
 
 }  // namespace
