@@ -16,7 +16,7 @@ namespace dusk::engine::physics {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kSmallBody = 1.0f;  // m: the longest side of a body that gets continuous collision
+constexpr float kSmallBody = 1.0f;  // m: the longest side of a body that is swept
 
 bool isTriggerCat(Category c) {
     return c == Category::StaticTrigger || c == Category::DynamicTrigger || c == Category::KinematicTrigger;
@@ -42,21 +42,6 @@ bool near(const Pose& a, const Pose& b) {
 
 // ---- Bullet world -------------------------------------------------------------------
 
-namespace {
-// Bullet's world with continuous collision as motion clamping only: a fast
-// small body stops where its swept sphere meets something. Bullet would also
-// add a predictive contact for every such sweep, which reorders the solver's
-// contacts and so nudges bodies that touch nothing new; without them a step
-// that needs no clamping comes out exactly as without continuous collision.
-class SweptWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void createPredictiveContacts(btScalar) override {}
-};
-}  // namespace
-
 World::Impl::Impl(const std::set<std::pair<Key, Key>>* ignoredPairs) : ignored(ignoredPairs) { build(); }
 
 World::Impl::~Impl() { teardown(); }
@@ -66,7 +51,7 @@ void World::Impl::build() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dyn = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dyn = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dyn->setGravity(btVector3(0, -kGravity, 0));
     dyn->getPairCache()->setOverlapFilterCallback(this);
     dyn->getSolverInfo().m_numIterations = 10;
@@ -319,21 +304,13 @@ void World::Impl::rebuildBody(BodyRec& b) {
     int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(flags);
-    // Continuous collision for a small body (no side longer than 1 m: what
-    // the player carries and throws) that moves more than half its own
-    // thickness in one step: a thrown key would otherwise pass through a
-    // wall between two steps. Bullet sweeps a small sphere at the body's
-    // centre from where the step starts to where it would end and stops the
-    // body where that sphere meets something. The sphere is a fifth of the
-    // body's thickness, so only a step that would carry the centre to (or
-    // through) a surface is cut short; an ordinary landing never is.
+    // Small bodies (no side longer than 1 m: what the player carries and
+    // throws) are swept after each step; see World::step.
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 extent = hi - lo;
-    const btScalar inner = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
-    const bool small = std::max({extent.x(), extent.y(), extent.z()}) <= kSmallBody;
-    b.rb->setCcdMotionThreshold(small && !b.kinematic ? inner : 0.0f);
-    b.rb->setCcdSweptSphereRadius(0.2f * inner);
+    const bool small = !b.children.empty() && std::max({extent.x(), extent.y(), extent.z()}) <= kSmallBody;
+    b.sweepRadius = small ? 0.5f * std::min({extent.x(), extent.y(), extent.z()}) : 0.0f;
     readdBody(b);
 }
 
@@ -749,7 +726,10 @@ void World::step(float dt) {
     // Characters move first, so that the step's own collision detection sees
     // where they went (trigger volumes, bodies meeting them).
     for (CharRec* c : w.charOrder) w.moveCharacter(*c, dt);
+    for (BodyRec* b : w.bodyOrder)
+        if (b->sweepRadius > 0) b->stepFrom = b->rb->getWorldTransform().getOrigin();
     w.dyn->stepSimulation(dt, 0, dt);
+    w.sweepFastBodies();
     // Trigger volumes on moving bodies go with them before the pairs are judged.
     for (BodyRec* b : w.bodyOrder) {
         if (b->kinematic || !b->inWorld) continue;
@@ -766,6 +746,48 @@ void World::step(float dt) {
     auto t1 = std::chrono::steady_clock::now();
     w.collectPairs();
     times_.pairsUs = microsSince(t1);
+}
+
+// Continuous collision for small fast bodies. A body that moved more than
+// half its thickness in the step is swept: a small sphere (a fifth of that
+// half) from where its centre began to where it ended, against what the body
+// collides with. Only when the centre passed into or through a solid is the
+// body put back where the sphere met it, its motion into that surface taken
+// away: a thrown key stops at a wall instead of passing it between two steps,
+// and a step whose centre stays clear, every ordinary landing, is untouched.
+void World::Impl::sweepFastBodies() {
+    for (BodyRec* b : bodyOrder) {
+        if (b->sweepRadius <= 0 || b->kinematic || !b->inWorld) continue;
+        btTransform to = b->rb->getWorldTransform();
+        const btVector3 motion = to.getOrigin() - b->stepFrom;
+        if (motion.length2() <= b->sweepRadius * b->sweepRadius) continue;
+        btSphereShape probe(0.2f * b->sweepRadius);
+        btTransform from = to;
+        from.setOrigin(b->stepFrom);
+        // Only what the body itself collides with: no triggers, no ignored pairs.
+        struct Solid final : btCollisionWorld::ClosestConvexResultCallback {
+            Solid(const Impl& w, btRigidBody* self, const btVector3& a, const btVector3& z)
+                : ClosestConvexResultCallback(a, z), world(w), me(self) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return other != me && other->hasContactResponse() &&
+                       world.needBroadphaseCollision(proxy, me->getBroadphaseHandle());
+            }
+            const Impl& world;
+            btRigidBody* me;
+        };
+        Solid hit(*this, b->rb.get(), b->stepFrom, to.getOrigin());
+        dyn->convexSweepTest(&probe, from, to, hit, 0);
+        if (!hit.hasHit()) continue;
+        const btVector3 n = hit.m_hitNormalWorld.normalized();
+        if (motion.dot(n) >= 0) continue;  // leaving the surface, not going into it
+        to.setOrigin(b->stepFrom + motion * hit.m_closestHitFraction);
+        b->rb->setWorldTransform(to);
+        b->rb->setInterpolationWorldTransform(to);
+        btVector3 v = b->rb->getLinearVelocity();
+        const btScalar into = v.dot(n);
+        if (into < 0) b->rb->setLinearVelocity(v - n * into);
+    }
 }
 
 std::vector<PairEvent> World::takeEvents() { return std::move(impl_->events); }

@@ -69,6 +69,9 @@ struct BodyRec {
     bool inWorld = false;
     bool dirty = false;  // a child's shape changed
     uint32_t seen = 0;
+    // Continuous collision (small bodies only): half the thinnest side, 0 for none.
+    float sweepRadius = 0;
+    btVector3 stepFrom{0, 0, 0};  // the centre where the current step began
 };
 
 struct CharRec {
@@ -179,6 +182,7 @@ struct World::Impl : btOverlapFilterCallback {
 
     // pairs
     void collectPairs();
+    void sweepFastBodies();
 };
 
 inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
