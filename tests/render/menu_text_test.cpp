@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/ui_layout.h"
-#include "engine/core/world.h"
+#include "engine/core/object_tables.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
