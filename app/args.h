@@ -27,6 +27,17 @@ inline bool parseSize(const std::string& s, int& w, int& h) {
     return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+/// `--dt`: seconds a frame, more than 0 and at most 1. Longer frames would
+/// only ask the physics for more steps than a frame takes.
+inline bool parseFrameTime(const std::string& s, double& out) {
+    return parseNumber(s, out) && out > 0 && out <= 1;
+}
+
+/// What a bad value of `flag` has to be, for the message ("" when the usage says it).
+inline const char* valueHint(std::string_view flag) {
+    return flag == "--dt" ? " (seconds a frame: more than 0, at most 1)" : "";
+}
+
 /// A scene given as a file path rather than a name.
 inline bool isPath(std::string_view s) {
     return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");

@@ -50,8 +50,13 @@ public:
     FileSceneSource(const Registry& registry, SceneLoadOptions options)
         : registry_(registry), options_(std::move(options)) {}
 
+    // A name from the game's data is only ever a name: looked up under the
+    // content folder (or next to the starting scene), never taken for a path,
+    // so a level cannot make the game read files outside its content.
     std::shared_ptr<const SceneDesc> load(std::string_view name, std::string& errors) const override {
-        SceneLoadResult r = loadScene(name, registry_, options_);
+        auto found = findScene(name, options_);
+        if (!found) return nullptr;  // the engine says "no scene named"
+        SceneLoadResult r = loadSceneFile(found->string(), registry_, options_);
         if (!r.ok()) {
             errors = r.errors.empty() ? "no scene named \"" + std::string(name) + "\"" : joinErrors(r.errors);
             return nullptr;
@@ -189,7 +194,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
         std::string v;
         bool ok = true;
         if (arg == "--frames") ok = value(v) && parseNumber(v, a.frames) && a.frames >= 0;
-        else if (arg == "--dt") ok = value(v) && parseNumber(v, a.dt) && std::isfinite(a.dt) && a.dt > 0;
+        else if (arg == "--dt") ok = value(v) && parseFrameTime(v, a.dt);
         else if (arg == "--input") ok = value(a.input);
         else if (arg == "--trace") ok = value(a.trace);
         else if (arg == "--store") ok = value(a.store);
@@ -203,7 +208,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
             return 2;
         }
         if (!ok) {
-            err << "duskhouse run: bad value for " << arg << "\n" << kUsage;
+            err << "duskhouse run: bad value for " << arg << valueHint(arg) << "\n" << kUsage;
             return 2;
         }
     }

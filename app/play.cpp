@@ -84,7 +84,7 @@ int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& e
             int64_t n = 0;
             ok = value(v) && parseNumber(v, n) && n >= 0;
             a.frames = n;
-        } else if (arg == "--dt") ok = value(v) && parseNumber(v, a.dt) && std::isfinite(a.dt) && a.dt > 0;
+        } else if (arg == "--dt") ok = value(v) && parseFrameTime(v, a.dt);
         else if (arg == "--input") ok = value(a.input);
         else if (arg == "--trace") ok = value(a.trace);
         else if (arg == "--store") ok = value(a.store);
@@ -103,7 +103,7 @@ int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& e
             return 2;
         }
         if (!ok) {
-            err << "duskhouse play: bad value for " << arg << "\n" << usageText();
+            err << "duskhouse play: bad value for " << arg << valueHint(arg) << "\n" << usageText();
             return 2;
         }
     }

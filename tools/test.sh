@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
+# The script folders' layout: a file per class, named after it; no engine includes.
+python3 tools/check_scripts.py
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kStep = PhysicsBridge::kStep;
 constexpr double kStepEps = 1e-9;
+constexpr int kMaxStepsPerFrame = 50;
 constexpr float kPi = 3.14159265358979f;
 
 bool isColliderType(ComponentType t) {
@@ -291,8 +292,15 @@ void PhysicsBridge::newScene() {
 
 // ---- Steps ----------------------------------------------------------------------------------
 
-bool PhysicsBridge::takeStep() {
+bool PhysicsBridge::takeStep(int taken) {
     if (accumulator_ < kStep - kStepEps) return false;
+    // A frame of a second or less (all the command line takes) needs at
+    // most 50 steps; a longer one drops the time it cannot catch up on
+    // rather than stepping for ever.
+    if (taken == kMaxStepsPerFrame) {
+        accumulator_ = 0;
+        return false;
+    }
     accumulator_ -= kStep;
     return true;
 }

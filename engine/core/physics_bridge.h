@@ -50,10 +50,11 @@ public:
     void newScene();
 
     // ---- Steps ----------------------------------------------------------------------
-    /// Adds a frame's time; takeStep() then answers whether a step is due and
-    /// takes it off the time not yet stepped.
+    /// Adds a frame's time; takeStep() then answers whether another step is
+    /// due, `taken` steps into the frame, and takes it off the time not yet
+    /// stepped.
     void advance(double seconds) { accumulator_ += seconds; }
-    bool takeStep();
+    bool takeStep(int taken);
     /// One step of the synced world, and the poses it moved written back.
     void step();
     /// While the bridge writes poses back, pose writes are not the engine's own.

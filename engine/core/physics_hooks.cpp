@@ -13,7 +13,7 @@ namespace dusk::engine {
 
 void Engine::stepPhysics() {
     physics_.advance(frameDeltaExact_);
-    while (physics_.takeStep()) {
+    for (int taken = 0; physics_.takeStep(taken); ++taken) {
         player_->beforePhysicsStep();
         physics_.step();
         auto t0 = std::chrono::steady_clock::now();

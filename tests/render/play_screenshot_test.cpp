@@ -208,6 +208,7 @@ TEST(PlayArguments, Refused) {
         {{"play", "--screenshot", "/tmp/x.png"}, 2, "--screenshot needs --frames"},
         {{"play", "--frames", "0", "--screenshot", "/tmp/x.png"}, 2, "--screenshot needs --frames"},
         {{"play", "--window", "0x5"}, 2, "bad value for --window"},
+        {{"play", "--dt", "2", "--frames", "1"}, 2, "bad value for --dt (seconds a frame: more than 0, at most 1)"},
         {{"play", "--bogus"}, 2, "unknown argument"},
         {{"play", "NoSuchScene", "--frames", "1"}, 2, "no scene named"},
     };

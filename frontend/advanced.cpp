@@ -1,0 +1,10 @@
+#include "frontend/advanced.h"
+
+namespace dusk::game {
+
+void Advanced::ADV() {
+    ADV_Panel.setActive(true);
+    OptionsPanel.setActive(false);
+}
+
+}  // namespace dusk::game
