@@ -1,6 +1,7 @@
 // The frame loop, the scheduler's steps (delayed calls, routine waits), and
-// scene switching. Timing is exact to the frame: a run must replay to the
-// same trace.
+// scene switching. Timing is exact to the frame: what happens in a frame depends only
+// on the scene, the input script and the frame's fixed length, so a run
+// replays to the same trace byte for byte.
 
 #include "engine/core/engine.h"
 

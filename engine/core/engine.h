@@ -1,8 +1,13 @@
 #pragma once
-// The host engine: runs the frame loop (input, physics, start and
-// every-frame hooks, delayed calls and waits, animation, end of frame) over
-// its parts, and is what app/ and the tests drive. The parts, each in its own
-// header:
+// The host engine: runs the frame loop over its parts and writes the trace;
+// it is what app/ and the tests drive. Every frame runs six steps in this
+// order, and the rest of the engine names them by number: 1 input (the input
+// script's commands, the touch controls, advertising events), 2 physics, 3
+// start and every-frame hooks, 4 delayed calls and waits, 5 animation, 6 end
+// of frame (end-of-frame waits, destruction, scene switches). A snapshot
+// asked for in a frame is written after its step 6.
+//
+// The parts, each in its own header:
 //   object_tables.h   objects, components, scripts, ids, scene order
 //   scheduler.h       delayed calls, routines, destruction queue
 //   physics_bridge.h  the physics world built from the objects, its steps

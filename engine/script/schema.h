@@ -12,8 +12,9 @@
 
 namespace dusk::engine {
 
-/// Engine component kinds a scene file may name with "type", in the order
-/// interfaces.md lists them.
+/// Engine component kinds a scene file may name with "type": the physics
+/// kinds, then the ones that move, animate, sound, light and look, then the UI
+/// kinds and last the touch controls.
 enum class ComponentType : uint8_t {
     Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
     CharacterBody, FirstPersonController, NavAgent, Animator, ClipAnimation,

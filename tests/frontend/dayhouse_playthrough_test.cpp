@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "tests/support/harness.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -206,10 +207,7 @@ TEST_F(DayHouseRoad, TraceIsCleanAndRepeats) {
     EXPECT_TRUE(a.grep("\"ev\":\"error\"").empty()) << a.dump();
     EXPECT_EQ(a.trace, runRoad().trace);
 
-    const LintResult lint = traceLint(a);
-    if (!lint.available) GTEST_SKIP() << "no trace-lint next to the repository";
-    EXPECT_EQ(lint.status, 0) << lint.report;
-    EXPECT_TRUE(lint.problems.empty()) << lint.report;
+    EXPECT_EQ(checkTrace(a.trace), std::vector<std::string>{});
 }
 
 /// Every fragment appears, each in a later line than the one before.

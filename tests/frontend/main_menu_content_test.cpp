@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "tests/support/harness.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -188,10 +189,7 @@ TEST(ContentMainMenu, DemoTraceIsCleanAndRepeats) {
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.trace, b.trace);
 
-    const LintResult lint = traceLint(a);
-    if (!lint.available) GTEST_SKIP() << "no trace-lint next to the repository";
-    EXPECT_EQ(lint.status, 0) << lint.report;
-    EXPECT_TRUE(lint.problems.empty()) << lint.report;
+    EXPECT_EQ(checkTrace(a.trace), std::vector<std::string>{});
 }
 
 TEST(ContentMainMenu, CheckFindsNoErrorsOrWarnings) {

@@ -1,7 +1,6 @@
 #include "tests/support/harness.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -93,34 +92,6 @@ RunResult runCli(const std::vector<std::string>& argsIn, const std::string& stdi
     r.err = err.str();
     if (traced) r.trace = readLines(tracePath);
     fs::remove_all(dir);
-    return r;
-}
-
-LintResult traceLint(const RunResult& run) {
-    LintResult r;
-    const std::string lint = std::string(DUSK_SOURCE_DIR) + "/../shared/tools/trace-lint";
-    if (!fs::exists(lint)) return r;
-    r.available = true;
-    const std::string dir = freshDir("lint");
-    const std::string path = (fs::path(dir) / "trace.jsonl").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (const std::string& l : run.trace) out << l << "\n";
-    }
-    FILE* p = ::popen(("python3 '" + lint + "' '" + path + "' 2>&1").c_str(), "r");
-    if (!p) {
-        r.status = -1;
-        r.problems.push_back("cannot start the trace checker");
-        fs::remove_all(dir);
-        return r;
-    }
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.report += buf;
-    r.status = ::pclose(p);
-    fs::remove_all(dir);
-    std::istringstream lines(r.report);
-    for (std::string l; std::getline(lines, l);)
-        if (l.find(": note: ") == std::string::npos) r.problems.push_back(l);
     return r;
 }
 

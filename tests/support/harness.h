@@ -37,15 +37,6 @@ struct RunResult {
 /// `stdinText` feeds `--input -`.
 RunResult runCli(const std::vector<std::string>& args, const std::string& stdinText = "");
 
-/// What the project's trace checker says of a trace.
-struct LintResult {
-    bool available = false;  // the checker was found (next to the repository)
-    int status = 0;
-    std::vector<std::string> problems;  // its lines other than notes
-    std::string report;                 // everything it printed
-};
-LintResult traceLint(const RunResult& run);
-
 /// The repository's content folder.
 std::string contentDir();
 
