@@ -8,6 +8,8 @@ jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 # The script folders' layout: a file per class, named after it; no engine includes.
 python3 tools/check_scripts.py
+# The engine's folders: each a target, no include cycle, no header name twice.
+python3 tools/check_engine_layout.py
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

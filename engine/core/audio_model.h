@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/object_tables.h"
+#include "engine/objects/object_tables.h"
 #include "engine/core/trace_out.h"
 
 namespace dusk::engine {

@@ -8,12 +8,15 @@
 // asked for in a frame is written after its step 6.
 //
 // The parts, each in its own header:
-//   object_tables.h   objects, components, scripts, ids, scene order
-//   scheduler.h       delayed calls, routines, destruction queue
-//   physics_bridge.h  the physics world built from the objects, its steps
-//   audio_model.h     audio sources and their trace lines
-//   settings.h        quality, anti-aliasing, shadows, frame rate, cursors, sky
-//   scene_switcher.h  scene instances, immediate and background loads
+//   objects/object_tables.h  objects, components, scripts, ids, scene order
+//   core/scheduler.h       delayed calls, routines, destruction queue
+//   core/physics_bridge.h  the physics world built from the objects, its steps
+//   core/audio_model.h     audio sources and their trace lines
+//   core/settings.h        quality, anti-aliasing, shadows, frame rate, cursors, sky
+//   core/scene_switcher.h  scene instances, immediate and background loads
+// and, in folders of their own, the touch controls and first-person
+// controller (engine/player, through PlayerHost), the advertising model
+// (engine/ads) and the physics world itself (engine/physics).
 // What the engine itself does, by file: engine.cpp (frame loop, hooks,
 // scheduler steps, scene switching), objects.cpp (activation, destruction,
 // transforms, copies, input commands), physics_hooks.cpp (step 2 and the
@@ -34,7 +37,8 @@
 
 #include "engine/ads/ads_model.h"  // [ads]
 #include "engine/core/audio_model.h"
-#include "engine/core/object_tables.h"
+#include "engine/objects/object_tables.h"
+#include "engine/player/player_host.h"
 #include "engine/core/physics_bridge.h"
 #include "engine/core/scene_switcher.h"
 #include "engine/core/scheduler.h"
@@ -87,7 +91,9 @@ public:
                                                       std::string& errors) const = 0;
 };
 
-class Engine {
+/// The engine composes its parts; it is final, so its own calls to what it
+/// implements of PlayerHost are direct.
+class Engine final : public PlayerHost {
 public:
     Engine(const Registry& registry, const SceneSource& scenes, Store& store, TraceSink& trace,
            EngineOptions options);
@@ -96,7 +102,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // ---- The parts ------------------------------------------------------------------
-    ObjectTables& objects() { return tables_; }
+    ObjectTables& objects() override { return tables_; }
     const ObjectTables& objects() const { return tables_; }
     Scheduler& scheduler() { return sched_; }
     PhysicsBridge& physics() { return physics_; }
@@ -116,18 +122,18 @@ public:
     /// queued events.
     void beginFrame(double dt);
     // Input commands of step 1, in file order.
-    void inputClick(std::string_view obj);
+    void inputClick(std::string_view obj) override;
     void inputSlide(std::string_view obj, float value);
     void inputType(std::string_view obj, std::string_view text);
     void inputPut(std::string_view obj, Vec3 position);
     void inputTurn(std::string_view obj, Vec3 degrees);
     void inputCall(std::string_view obj, std::string_view script, std::string_view action,
                    const ActionArg& arg);
-    void inputKey(std::string_view key);
+    void inputKey(std::string_view key) override;
     void inputKeyboard(std::string_view key);
     /// Text typed on a physical keyboard (UTF-8), for the focused TextInput.
     void inputText(std::string_view utf8);
-    void inputMouse(int button);
+    void inputMouse(int button) override;
     void inputAppPause(bool paused);
     // [ads] The advertising substitute (ads_bridge.cpp). `ad close` and
     // `ad available` queue events for the next frame's step 1.
@@ -151,7 +157,7 @@ public:
     /// Objects carrying a FirstPersonController and a CharacterBody, in scene
     /// order (templates left out): what the controller drives each step,
     /// without walking the whole scene.
-    const std::vector<uint32_t>& controllers() {
+    const std::vector<uint32_t>& controllers() override {
         if (tables_.hookListsDirty || tables_.orderDirty) rebuildHookLists();
         return controllers_;
     }
@@ -191,8 +197,8 @@ public:
     // velocity for the next steps, in world units a second; a jump taken by
     // the next step if the body stands on ground then; whether it stands on
     // ground now (synced first, like a query); its last step's motion.
-    void setCharacterWalk(uint32_t object, Vec3 velocity) { physics_.setCharacterWalk(object, velocity); }
-    void requestCharacterJump(uint32_t object, float speed) { physics_.requestCharacterJump(object, speed); }
+    void setCharacterWalk(uint32_t object, Vec3 velocity) override { physics_.setCharacterWalk(object, velocity); }
+    void requestCharacterJump(uint32_t object, float speed) override { physics_.requestCharacterJump(object, speed); }
     bool characterGrounded(uint32_t object) { return physics_.characterGrounded(object); }
     Vec3 characterVelocity(uint32_t object) { return physics_.characterVelocity(object); }
     const PhysicsTimes& physicsTimes() const { return physics_.times(); }
@@ -253,7 +259,7 @@ public:
 
     void setWorldPosition(uint32_t object, Vec3 p);
     void setWorldRotation(uint32_t object, Quat q);
-    void setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale);
+    void setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale) override;
     void setParent(uint32_t object, uint32_t parent, bool keepWorldPose);
 
     void invoke(uint32_t script, std::string_view method, float seconds);
@@ -276,19 +282,19 @@ public:
     void quit();
     void openUrl(std::string_view address);
     void log(std::string_view message);
-    void error(std::string_view message) { out_.error(message); }
+    void error(std::string_view message) override { out_.error(message); }
     int randomRange(int a, int b);
-    int screenWidth() const { return options_.screenWidth; }
-    int screenHeight() const { return options_.screenHeight; }
+    int screenWidth() const override { return options_.screenWidth; }
+    int screenHeight() const override { return options_.screenHeight; }
     /// The window was resized (interactive play): layout and touches follow.
     void setScreenSize(int width, int height) {
         if (width > 0 && height > 0) options_.screenWidth = width, options_.screenHeight = height;
     }
 
     // Component state, for the platform's handle classes.
-    void setText(ComponentRec& c, uint32_t object, std::string_view text);
+    void setText(ComponentRec& c, uint32_t object, std::string_view text) override;
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
-    void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings);
+    void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings) override;
     void setLightIntensity(ComponentRec& c, uint32_t object, float v);
     /// An animation event: the first script of that class on the object, enabled or not.
     void runEvent(uint32_t object, std::string_view script, std::string_view action);

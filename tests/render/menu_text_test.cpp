@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ui_layout.h"
-#include "engine/core/object_tables.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/objects/object_tables.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST_P(MenuText, TextsDrawInsideTheirRects) {
         for (const dusk::engine::ComponentRec& c : rec->comps) {
             const auto* st = std::get_if<dusk::engine::TextState>(&c.state);
             if (c.type != ComponentType::Text || !c.enabled || !st || st->text.empty()) continue;
-            if (std::optional<ScreenRect> r = dusk::engine::layoutRect(*engine_, o, width_, height_))
+            if (std::optional<ScreenRect> r = dusk::engine::layoutRect(engine_->objects(), o, width_, height_))
                 texts.push_back({rec->id, *r});
         }
     }

@@ -1,6 +1,6 @@
 // The object tables' own reads: lookups, scene order and world transforms.
 
-#include "engine/core/object_tables.h"
+#include "engine/objects/object_tables.h"
 
 namespace dusk::engine {
 
