@@ -167,6 +167,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
     renderer->setTextRenderer(text.renderer.get());
+    renderer->setContentDir(options.contentDir.value_or("content"), &err);
     renderer->setDrawBetweenSteps(!scripted);
 
     const std::shared_ptr<const SceneDesc>& startScene = in.start;

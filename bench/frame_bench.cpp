@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ Gpu& gpu() {
         }
         out.text = std::move(t.renderer);
         out.renderer->setTextRenderer(out.text.get());
+        out.renderer->setContentDir(contentDir(), &std::cerr);
         return out;
     }();
     return g;

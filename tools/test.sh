@@ -10,6 +10,9 @@ jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 python3 tools/check_scripts.py
 # The engine's folders: each a target, no include cycle, no header name twice.
 python3 tools/check_engine_layout.py
+# docs/ names every component setting, input command and trace event, and
+# nothing points at documents outside the repository.
+python3 tools/check_docs.py
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

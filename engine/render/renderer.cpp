@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/shaders.h"
+#include "engine/render/textures.h"
 #include "engine/render/ui_pass.h"
 #include "engine/text/text_renderer.h"
 
@@ -122,8 +124,10 @@ struct Renderer::Gpu {
     // Uniform locations.
     GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmissive = -1, uUnlit = -1,
           uAmbient = -1, uCameraPos = -1, uLightCount = -1, uLightPos = -1, uLightDir = -1,
-          uLightColor = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
-    GLint skyInv = -1, skyCamera = -1, skyTop = -1, skyBottom = -1;
+          uLightColor = -1, uFog = -1, uFogColor = -1, uFogRange = -1, uScale = -1, uTile = -1, uTextured = -1,
+          uTex = -1, uNormalMapped = -1, uNormalTex = -1;
+    GLint skyInv = -1, skyCamera = -1, skyTop = -1, skyBottom = -1, skyTextured = -1, skyTex = -1;
+    TextureCache textures;
     GLint uiRect = -1, uiScreen = -1, uiColor = -1, uiTextured = -1, uiTex = -1;
     UiProgram ui() const { return {uiProgram, emptyVao, uiRect, uiColor, uiTextured, uiScreen, uiTex}; }
     // A Text's bitmap, remade when what it shows changes.
@@ -224,6 +228,14 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     g.uFog = loc(g.meshProgram, "uFog");
     g.uFogColor = loc(g.meshProgram, "uFogColor");
     g.uFogRange = loc(g.meshProgram, "uFogRange");
+    g.uScale = loc(g.meshProgram, "uScale");
+    g.uTile = loc(g.meshProgram, "uTile");
+    g.uTextured = loc(g.meshProgram, "uTextured");
+    g.uTex = loc(g.meshProgram, "uTex");
+    g.uNormalMapped = loc(g.meshProgram, "uNormalMapped");
+    g.uNormalTex = loc(g.meshProgram, "uNormalTex");
+    g.skyTextured = loc(g.skyProgram, "uSkyTextured");
+    g.skyTex = loc(g.skyProgram, "uSkyTex");
     g.skyInv = loc(g.skyProgram, "uInvViewProj");
     g.skyCamera = loc(g.skyProgram, "uCameraPos");
     g.skyTop = loc(g.skyProgram, "uTop");
@@ -267,7 +279,16 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uAxis)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, tx)));
         s.count = static_cast<GLsizei>(data.indices.size());
     }
     glBindVertexArray(0);
@@ -287,6 +308,10 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
 }
 
 Renderer::~Renderer() = default;
+
+void Renderer::setContentDir(const std::filesystem::path& dir, std::ostream* log) {
+    gpu_->textures.setContentDir(dir, log);
+}
 
 bool Renderer::takeSamplesChanged() {
     const bool c = samplesChanged_;
@@ -444,6 +469,7 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
         std::array<float, 9> normal;
         const engine::MaterialDesc* mat;
         size_t shape;
+        Vec3 scale;
     };
     static const engine::MaterialDesc plain;
     std::vector<Item> items;
@@ -467,7 +493,7 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
                 Quat r;
                 pose(o, p, r);
                 const Vec3 sc = engine.worldScale(o);
-                items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape)});
+                items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape), sc});
             }
             if (c.type != ComponentType::Light) continue;
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
@@ -578,6 +604,11 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
             glUniform3f(g.skyCamera, camPos.x, camPos.y, camPos.z);
             glUniform3f(g.skyTop, it->second.top.r, it->second.top.g, it->second.top.b);
             glUniform3f(g.skyBottom, it->second.bottom.r, it->second.bottom.g, it->second.bottom.b);
+            const GLuint skyTex = g.textures.get(it->second.texture, q);
+            glUniform1i(g.skyTextured, skyTex ? 1 : 0);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, skyTex);
+            glUniform1i(g.skyTex, 2);
             glBindVertexArray(g.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
@@ -608,9 +639,23 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
         glUniform3f(g.uFogColor, f.color.r, f.color.g, f.color.b);
         glUniform2f(g.uFogRange, f.start, f.end);
     }
+    glUniform1i(g.uTex, 2);
+    glUniform1i(g.uNormalTex, 3);
     for (const Item& it : items) {
         glUniformMatrix4fv(g.uModel, 1, GL_FALSE, it.model.m);
         glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, it.normal.data());
+        const GLuint tex = g.textures.get(it.mat->texture, q);
+        const GLuint normalTex = g.textures.get(it.mat->normalMap, q);
+        glUniform1i(g.uTextured, tex ? 1 : 0);
+        glUniform1i(g.uNormalMapped, normalTex ? 1 : 0);
+        if (tex || normalTex) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_2D, normalTex);
+            glUniform4f(g.uScale, it.scale.x, it.scale.y, it.scale.z, 1);
+            glUniform1f(g.uTile, it.mat->tile);
+        }
         glUniform4f(g.uColor, it.mat->color.r, it.mat->color.g, it.mat->color.b, it.mat->color.a);
         glUniform3f(g.uEmissive, it.mat->emissive.r, it.mat->emissive.g, it.mat->emissive.b);
         glUniform1i(g.uUnlit, it.mat->unlit ? 1 : 0);

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,9 @@ public:
     void setDrawBetweenSteps(bool on) { betweenSteps_ = on; }
     /// The window's framebuffer as RGBA8, rows top to bottom.
     std::vector<uint8_t> readPixels(int width, int height) const;
+    /// Where materials' textures are read from; without it, materials show
+    /// their colours only. A texture that cannot be read is reported to `log`.
+    void setContentDir(const std::filesystem::path& dir, std::ostream* log);
     /// Where Text components get their bitmaps; without one, texts are not drawn.
     void setTextRenderer(text::TextRenderer* text) { text_ = text; }
     /// Samples the scene is drawn with now (0: none).

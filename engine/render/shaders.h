@@ -11,15 +11,27 @@ constexpr const char* kMeshVs = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aUvAxes;
+layout(location = 4) in vec4 aTangent;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+// The object's scale (w 1, for coordinates that follow no axis) and the
+// metres one repeat of the texture covers.
+uniform vec4 uScale;
+uniform float uTile;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
+out vec4 vTangent;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
+    // Picture rows run down, v up the surface.
+    vUv = vec2(aUv.x * uScale[int(aUvAxes.x)], -aUv.y * uScale[int(aUvAxes.y)]) / uTile;
+    vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
     gl_Position = uViewProj * w;
 }
 )";
@@ -28,8 +40,14 @@ constexpr const char* kMeshFs = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
+in vec4 vTangent;
 out vec4 fragColor;
 uniform vec4 uColor;
+uniform int uTextured;
+uniform sampler2D uTex;
+uniform int uNormalMapped;
+uniform sampler2D uNormalTex;
 uniform vec3 uEmissive;
 uniform int uUnlit;
 uniform vec3 uAmbient;
@@ -67,11 +85,20 @@ float shadowFactor(int i, vec3 n, vec3 l) {
 }
 void main() {
     vec3 base = uColor.rgb;
+    if (uTextured != 0) base *= texture(uTex, vUv).rgb;
     vec3 c;
     if (uUnlit != 0) {
         c = base + uEmissive;
     } else {
-        vec3 n = normalize(vNormal);
+        vec3 g = normalize(vNormal);
+        vec3 n = g;
+        if (uNormalMapped != 0) {
+            // Green is up the picture, which is where v grows.
+            vec3 t = normalize(vTangent.xyz - g * dot(g, vTangent.xyz));
+            vec3 b = cross(g, t) * vTangent.w;
+            vec3 m = texture(uNormalTex, vUv).xyz * 2.0 - 1.0;
+            n = normalize(t * m.x + b * m.y + g * m.z);
+        }
         vec3 v = normalize(uCameraPos - vWorld);
         c = uAmbient * base;
         for (int i = 0; i < 8; ++i) {
@@ -92,7 +119,7 @@ void main() {
                     att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.15), cd);
                 }
             }
-            att *= shadowFactor(i, n, l);
+            att *= shadowFactor(i, g, l);
             float ndl = max(dot(n, l), 0.0);
             vec3 h = normalize(l + v);
             float spec = ndl > 0.0 ? 0.25 * pow(max(dot(n, h), 0.0), 32.0) : 0.0;
@@ -128,9 +155,18 @@ uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uTop;
 uniform vec3 uBottom;
+// A panorama: longitude across, from the zenith at the top row to the nadir.
+uniform int uSkyTextured;
+uniform sampler2D uSkyTex;
 void main() {
     vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+    if (uSkyTextured != 0) {
+        vec2 uv = vec2(atan(dir.x, -dir.z) / 6.2831853 + 0.5, acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265);
+        // The top level only: the longitude's wrap would pick a blurred one.
+        fragColor = vec4(textureLod(uSkyTex, uv, 0.0).rgb, 1.0);
+        return;
+    }
     float t = clamp(dir.y * 0.5 + 0.5, 0.0, 1.0);
     fragColor = vec4(mix(uBottom, uTop, t), 1.0);
 }

@@ -43,6 +43,15 @@ void Loader::readLayers(FileCtx& ctx, const JsonValue& v) {
     }
 }
 
+namespace {
+// Asset paths stay inside the content folder.
+bool contentRelative(std::string_view p) {
+    if (p.empty() || p[0] == '/' || p[0] == '\\' || p.find(':') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(p)) if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
 void Loader::readMaterials(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
     for (const JsonMember& m : v.members) {
@@ -61,6 +70,9 @@ void Loader::readMaterials(FileCtx& ctx, const JsonValue& v) {
             else if (!sky && s.key == "color") readColor(ctx, s.value, d.color);
             else if (!sky && s.key == "emissive") readColor(ctx, s.value, d.emissive);
             else if (!sky && s.key == "unlit") readBool(ctx, s.value, d.unlit);
+            else if (!sky && s.key == "tile") readFloat(ctx, s.value, d.tile, Range::Positive);
+            else if (s.key == "texture") readPicture(ctx, s.value, d.texture);
+            else if (!sky && s.key == "normalMap") readPicture(ctx, s.value, d.normalMap);
             else
                 errorKey(ctx, mv, s,
                          "unknown key \"" + std::string(s.key) + "\" for a " + (sky ? "skybox" : "surface") + " material");
@@ -69,14 +81,20 @@ void Loader::readMaterials(FileCtx& ctx, const JsonValue& v) {
     }
 }
 
-namespace {
-// Asset paths stay inside the content folder.
-bool contentRelative(std::string_view p) {
-    if (p.empty() || p[0] == '/' || p[0] == '\\' || p.find(':') != std::string_view::npos) return false;
-    for (const auto& part : fs::path(p)) if (part == "..") return false;
-    return true;
+
+void Loader::readPicture(const FileCtx& ctx, const JsonValue& v, std::string& path) {
+    if (!readString(ctx, v, path)) return;
+    if (!contentRelative(path)) {
+        errorAt(ctx, v, "a texture path is relative to the content folder, inside it");
+        path.clear();
+        return;
+    }
+    if (options.warnings) {
+        std::error_code ec;
+        if (!fs::is_regular_file(contentDir / path, ec))
+            report(ctx, v.line, v.column, jsonPath(v), "no texture file \"" + path + "\"", true);
+    }
 }
-}  // namespace
 
 void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;

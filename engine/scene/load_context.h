@@ -145,6 +145,8 @@ public:
     void readLayers(FileCtx& ctx, const JsonValue& v);
     void readMaterials(FileCtx& ctx, const JsonValue& v);
     void readClips(FileCtx& ctx, const JsonValue& v);
+    /// A texture path: inside the content folder; `check` warns when the file is missing.
+    void readPicture(const FileCtx& ctx, const JsonValue& v, std::string& path);
     void readAnimations(FileCtx& ctx, const JsonValue& v);
     void readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& out);
     void mergeTables(FileCtx& into, const FileCtx& from);

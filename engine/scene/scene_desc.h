@@ -195,6 +195,11 @@ struct MaterialDesc {
     dusk::Color color;                                 // surface
     dusk::Color emissive{0, 0, 0, 1};
     bool unlit = false;
+    // Pictures under the content folder: a surface's colour texture (times
+    // `color`) and normal map, repeated every `tile` metres along the surface;
+    // a sky's panorama (longitude across, zenith to nadir down).
+    std::string texture, normalMap;
+    float tile = 1;
 };
 
 enum class TrackProperty : uint8_t { Position, Rotation, Scale };

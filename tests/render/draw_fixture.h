@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ private:
         ASSERT_TRUE(text.renderer) << text.error;
         text_ = std::move(text.renderer);
         renderer_->setTextRenderer(text_.get());
+        renderer_->setContentDir(options.contentDir.value_or(dir_), &std::cerr);
 
         engine::EngineOptions eo;
         eo.screenWidth = width;

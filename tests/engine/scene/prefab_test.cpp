@@ -137,7 +137,7 @@ TEST_F(ContentFolder, ErrorsInsidePrefabsNameTheirInstance) {
 
 TEST_F(ContentFolder, CheckValidatesScenesAndPrefabsAndWarnsOnSceneNames) {
     std::string a = write("content/scenes/A.json",
-                          R"({"name": "A", "clips": {"c": "sounds/none.wav"}, "objects": [{"id": "m", "components": [{"script": "menu", "fields": {"nextScene": "B"}}]}]})");
+                          R"({"name": "A", "clips": {"c": "sounds/none.wav"}, "materials": {"m": {"texture": "textures/none.png"}}, "objects": [{"id": "m", "components": [{"script": "menu", "fields": {"nextScene": "B"}}]}]})");
     std::string b = write("content/scenes/B.json",
                           "{\"name\": \"B\", \"objects\": [{\"id\": \"m\", \"components\": [{\"script\": \"menu\", \"fields\": {\"nextScene\": \"\"}}]},\n"
                           R"({"id": "n", "components": [{"script": "menu", "fields": {"nextScene": "Nowhere"}}]}]})");
@@ -146,6 +146,7 @@ TEST_F(ContentFolder, CheckValidatesScenesAndPrefabsAndWarnsOnSceneNames) {
     EXPECT_EQ(report.errors, std::vector<std::string>{two + ":1:28: objects: a prefab holds exactly one root object"});
     EXPECT_EQ(report.warnings,
               (std::vector<std::string>{a + R"(:1:30: clips.c: warning: no sound file "sounds/none.wav")",
+                                        a + R"(:1:81: materials.m.texture: warning: no texture file "textures/none.png")",
                                         b + R"(:1:97: objects[0].components[0].fields.nextScene: warning: no scene named "")",
                                         b + R"(:2:71: objects[1].components[0].fields.nextScene: warning: no scene named "Nowhere")"}));
 

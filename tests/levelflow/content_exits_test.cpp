@@ -1,0 +1,101 @@
+// The shipped levels' ways out, each played by an input script into the
+// scene the menu expects next (the main menu, or the next space level).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace dusk::test {
+namespace {
+
+std::string loadedAsync(const std::string& scene) {
+    return R"("ev":"scene","op":"loaded","name":")" + scene + R"(","async":true})";
+}
+
+struct ExitCase {
+    const char* name;
+    const char* scene;
+    const char* input;
+    int frames;
+    const char* first;  // a line fragment the exit writes on its way
+    const char* next;   // the scene that replaces the level
+    std::vector<std::string> extra = {};
+};
+
+class LevelflowContentExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(LevelflowContentExit, LeadsThroughALoadingPanelToTheNextScene) {
+    const ExitCase& c = GetParam();
+    std::vector<std::string> extra = c.extra;
+    extra.insert(extra.end(), {"--frames", std::to_string(c.frames)});
+    RunResult r = runContent(c.scene, c.input, extra);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.grep(c.first).empty()) << r.dump();
+    ASSERT_EQ(r.grep(loadedAsync(c.next)).size(), 1u) << r.dump();
+    EXPECT_LT(r.indexOf(r.grep(c.first).front()), r.indexOf(r.grep(loadedAsync(c.next)).front()));
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelflowContentExit,
+    ::testing::Values(
+        // The gallery's far wall: black screen, then 2.3 s later the loader.
+        ExitCase{"DayHouseGallery", "DayHouse", "@5 put player 0 0.95 15.3\n", 200,
+                 R"({"f":5,"ev":"active","obj":"dayHouseBlack","value":true})", "MainMenu"},
+        // Past the final gate: the fence has an opening there now, so the
+        // player walks through the opened gate to the way out.
+        ExitCase{"DayHouseFinalGate", "DayHouse",
+                 "@2 put player 28 0.95 13.5\n@3 call finalGate Door Open\n@100 move 0 1\n@180 move 0 0\n@190 click dayHouseLeaveBtn\n",
+                 240, R"("obj":"dayHouseLeaveBtn","value":true)", "MainMenu"},
+        // The story level's secret way out: the shed's button opens the portal.
+        ExitCase{"Story1Portal", "Story1",
+                 "@250 put player 9 0.95 19.5\n@260 click btnPortal\n@270 put player 12.5 0.95 19.5\n", 320,
+                 R"("ev":"log","msg":"Please,Wait.")", "MainMenu"},
+        ExitCase{"PoliceEnding", "PoliceEnding", "", 420, R"("obj":"loadMenu","value":true)", "MainMenu"},
+        ExitCase{"PoliceEndingButton", "PoliceEnding", "@10 click btnEndMenu\n", 60, R"({"f":10,"ev":"active","obj":"ending","value":false})",
+                 "MainMenu"},
+        // The space level's panel: the menu, or the next level for both of
+        // its other buttons.
+        ExitCase{"Parkour2Menu", "Parkour2", "@181 click btnEndMenu\n", 190, R"({"f":179,"ev":"active","obj":"endPanel","value":true})",
+                 "MainMenu", {"--dt", "0.25"}},
+        ExitCase{"Parkour2Next", "Parkour2", "@181 click btnEndNext\n", 190, R"({"f":179,"ev":"active","obj":"endPanel","value":true})",
+                 "Sandbox", {"--dt", "0.25"}},
+        ExitCase{"Parkour2Again", "Parkour2", "@181 click btnEndAgain\n", 190, R"({"f":179,"ev":"active","obj":"endPanel","value":true})",
+                 "Sandbox", {"--dt", "0.25"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string readContent(const std::string& rel) {
+    std::ifstream in(contentDir() + "/" + rel);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(LevelflowContentExit, DayHouseSilverPortalFadesIntoTheLoader) {
+    // The portal shows once the silver lock is used; here it starts shown.
+    SceneFixture fx;
+    std::string day = readContent("scenes/DayHouse.json");
+    const size_t at = day.find("\"active\": false", day.find("\"id\": \"silverPortal\""));
+    ASSERT_NE(at, std::string::npos);
+    day.replace(at, 15, "\"active\": true");
+    fx.addScene("DayHouse", day);
+    fx.addScene("MainMenu", readContent("scenes/MainMenu.json"));
+    for (const auto& e : std::filesystem::directory_iterator(contentDir() + "/prefabs"))
+        fx.addPrefab(e.path().stem().string(), readContent("prefabs/" + e.path().filename().string()));
+    std::filesystem::create_directory_symlink(contentDir() + "/sounds", fx.dir() + "/sounds");
+    RunResult r = fx.run("DayHouse", "@5 put player 6 0.95 -11\n", {"--frames", "60"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.inOrder({R"({"f":5,"ev":"active","obj":"dayHouseExitLoad","value":true})",
+                           R"({"f":5,"ev":"log","msg":"Please,Wait."})", R"({"f":5,"ev":"active","obj":"dayHouseFade","value":true})",
+                           R"({"f":37,)" + loadedAsync("MainMenu")}))
+        << r.dump();
+}
+
+}  // namespace
+}  // namespace dusk::test
