@@ -110,6 +110,17 @@ physics::World& PhysicsBridge::world() {
     return *world_;
 }
 
+/// What one sync builds up as it walks the objects in scene order.
+struct PhysicsBridge::SyncPass {
+    physics::SyncSpec& spec;
+    std::vector<uint32_t> bodyObject;  // body index -> object
+    struct PendingHinge {
+        size_t hinge;
+        uint32_t object, gen;
+    };
+    std::vector<PendingHinge> pendingHinges;
+};
+
 void PhysicsBridge::sync() {
     physics::World& w = world();
     if (!dirty_) return;
@@ -121,168 +132,174 @@ void PhysicsBridge::sync() {
     spec.characters.clear();
     spec.hinges.clear();
     bodyOf_.assign(tables_.objects.size(), -1);
-    std::vector<uint32_t> bodyObject;  // body index -> object
-
+    SyncPass pass{spec, {}, {}};
     const std::vector<uint32_t>& order = tables_.sceneOrder();
-    struct PendingHinge {
-        size_t hinge;
-        uint32_t object, gen;
-    };
-    std::vector<PendingHinge> pendingHinges;
-    for (size_t rank = 0; rank < order.size(); ++rank) {
-        const uint32_t o = order[rank];
-        ObjectRec& rec = tables_.objects[o];
-        if (!rec.alive || !rec.activeInHierarchy) continue;
-        int32_t body = rec.parent ? bodyOf_[rec.parent] : -1;
-        for (size_t i = 0; i < rec.comps.size(); ++i) {
-            if (rec.comps[i].type != ComponentType::Rigidbody) continue;
-            auto* state = std::get_if<PhysicsState>(&rec.comps[i].state);
-            if (!state) continue;
-            auto& st = *state;
-            physics::BodySpec b;
-            b.key = {o, rec.gen, static_cast<uint16_t>(i)};
-            b.mass = st.mass;
-            b.kinematic = st.kinematic;
-            b.gravity = st.gravity;
-            b.pose = {tables_.worldPosition(o), tables_.worldRotation(o)};
-            body = static_cast<int32_t>(spec.bodies.size());
-            spec.bodies.push_back(b);
-            bodyObject.push_back(o);
-            break;
-        }
-        bodyOf_[o] = body;
-        bool hasCollider = false;
-        for (const ComponentRec& c : rec.comps)
-            hasCollider |= (isColliderType(c.type) || c.type == ComponentType::CharacterBody ||
-                            c.type == ComponentType::HingeJoint) && c.enabled;
-        if (!hasCollider) continue;
-
-        const Vec3 scale = tables_.worldScale(o);
-        const Vec3 as = absV(scale);
-        const physics::Pose pose{tables_.worldPosition(o), tables_.worldRotation(o)};
-        physics::Pose local;
-        if (body >= 0 && bodyObject[static_cast<size_t>(body)] != o) {
-            // The object's pose in its body's frame, from the local chain below the body.
-            const uint32_t b = bodyObject[static_cast<size_t>(body)];
-            Vec3 p = rec.lpos;
-            Quat q = rec.lrot;
-            for (uint32_t a = rec.parent; a && a != b; a = tables_.objects[a].parent) {
-                const ObjectRec& ar = tables_.objects[a];
-                p = ar.lpos + ar.lrot.rotate(scaleBy(p, ar.lscale));
-                q = ar.lrot * q;
-            }
-            local = {scaleBy(p, tables_.worldScale(b)), q.normalized()};
-        }
-        for (size_t i = 0; i < rec.comps.size(); ++i) {
-            ComponentRec& c = rec.comps[i];
-            // Every physics component carries its run-time state (scene_build.cpp).
-            if (!c.enabled || !c.desc || !std::holds_alternative<PhysicsState>(c.state)) continue;
-            const physics::Key key{o, rec.gen, static_cast<uint16_t>(i)};
-            const uint64_t orderKey = (static_cast<uint64_t>(rank) << 16) | i;
-            if (isColliderType(c.type)) {
-                auto& st = std::get<PhysicsState>(c.state);
-                if (c.type == ComponentType::MeshCollider && body >= 0 && !spec.bodies[static_cast<size_t>(body)].kinematic) {
-                    // Bullet cannot move a triangle mesh as a dynamic body: it
-                    // is left out while its body is dynamic.
-                    if (!st.meshOnDynamicReported)
-                        engine_.error("MeshCollider on " + rec.id + ": its Rigidbody is not kinematic; the mesh is left out until it is");
-                    st.meshOnDynamicReported = true;
-                    continue;
-                }
-                st.meshOnDynamicReported = false;
-                physics::ColliderSpec s;
-                s.key = key;
-                s.body = body;
-                s.pose = pose;
-                s.local = local;
-                s.trigger = st.trigger;
-                s.layer = rec.layer;
-                s.order = orderKey;
-                physics::Shape& sh = s.shape;
-                const auto& set = c.desc->settings;
-                if (auto* d = std::get_if<BoxColliderDesc>(&set)) {
-                    sh.kind = physics::ShapeKind::Box;
-                    sh.halfExtents = scaleBy(absV(d->size), as) * 0.5f;
-                    sh.center = scaleBy(d->center, scale);
-                } else if (auto* d = std::get_if<SphereColliderDesc>(&set)) {
-                    sh.kind = physics::ShapeKind::Sphere;
-                    sh.radius = std::fabs(d->radius) * std::max({as.x, as.y, as.z});
-                    sh.center = scaleBy(d->center, scale);
-                } else if (auto* d = std::get_if<CapsuleColliderDesc>(&set)) {
-                    sh.kind = physics::ShapeKind::Capsule;
-                    sh.radius = std::fabs(d->radius) * std::max(as.x, as.z);
-                    sh.height = std::fabs(d->height) * as.y;
-                    sh.center = scaleBy(d->center, scale);
-                } else if (auto* d = std::get_if<MeshColliderDesc>(&set)) {
-                    sh.kind = physics::ShapeKind::Mesh;
-                    if (!st.mesh || !(st.meshScale == scale)) {
-                        if (d->self) {
-                            MeshShape shape = MeshShape::Box;
-                            for (const ComponentRec& mc : rec.comps)
-                                if (mc.type == ComponentType::Mesh && mc.desc) {
-                                    shape = std::get<MeshDesc>(mc.desc->settings).shape;
-                                    break;
-                                }
-                            st.mesh = shapeMesh(shape, scale);
-                        } else {
-                            auto m = std::make_shared<physics::TriMesh>();
-                            for (Vec3 v : d->vertices) m->vertices.push_back(scaleBy(v, scale));
-                            m->triangles = d->triangles;
-                            st.mesh = std::move(m);
-                        }
-                        st.meshScale = scale;
-                    }
-                    sh.mesh = st.mesh;
-                }
-                spec.colliders.push_back(std::move(s));
-            } else if (c.type == ComponentType::CharacterBody) {
-                const auto& d = std::get<CharacterBodyDesc>(c.desc->settings);
-                const auto& st = std::get<PhysicsState>(c.state);
-                physics::CharacterSpec s;
-                s.key = key;
-                s.radius = d.radius;
-                s.height = d.height;
-                s.stepHeight = d.stepHeight;
-                s.maxSlope = d.maxSlope;
-                s.position = pose.position;
-                s.layer = rec.layer;
-                s.order = orderKey;
-                s.walk = {st.walk.x, 0, st.walk.z};
-                spec.characters.push_back(s);
-            } else if (c.type == ComponentType::HingeJoint && body >= 0 && bodyObject[static_cast<size_t>(body)] == o) {
-                const auto& d = std::get<HingeJointDesc>(c.desc->settings);
-                const auto& st = std::get<PhysicsState>(c.state);
-                physics::HingeSpec s;
-                s.key = key;
-                s.body = body;
-                s.anchor = scaleBy(d.anchor, scale);
-                s.axis = d.axis;
-                s.useMotor = st.useMotor;
-                s.targetVelocity = st.targetVelocity;
-                s.force = st.force;
-                s.freeSpin = st.freeSpin;
-                if (st.connected) pendingHinges.push_back({spec.hinges.size(), st.connected, st.connectedGen});
-                spec.hinges.push_back(s);
-            }
-        }
-    }
-    // A connected body may come later in scene order; a missing one leaves the joint out.
-    std::vector<bool> dropHinge(spec.hinges.size(), false);
-    for (const PendingHinge& p : pendingHinges) {
-        const ObjectRec* other = tables_.object(p.object);
-        int32_t b = other && other->gen == p.gen && p.object < bodyOf_.size() ? bodyOf_[p.object] : -1;
-        if (b >= 0 && bodyObject[static_cast<size_t>(b)] == p.object) spec.hinges[p.hinge].connected = b;
-        else dropHinge[p.hinge] = true;
-    }
-    for (size_t i = spec.hinges.size(); i-- > 0;)
-        if (dropHinge[i]) spec.hinges.erase(spec.hinges.begin() + static_cast<std::ptrdiff_t>(i));
-
-    w.forget([this](const physics::Key& k) {
-        return k.object < tables_.objects.size() && tables_.objects[k.object].alive && tables_.objects[k.object].gen == k.gen;
-    });
+    for (size_t rank = 0; rank < order.size(); ++rank) describeObject(order[rank], rank, pass);
+    connectHinges(pass);
+    w.forget([this](const physics::Key& k) { return tables_.live(k.object, k.gen); });
     w.sync(spec);
     dirty_ = false;
     times_.syncUs += microsSince(t0);
+}
+
+void PhysicsBridge::describeObject(uint32_t o, size_t rank, SyncPass& pass) {
+    ObjectRec& rec = tables_.objects[o];
+    if (!rec.alive || !rec.activeInHierarchy) return;
+    physics::SyncSpec& spec = pass.spec;
+    // Its body: a Rigidbody of its own, else its parent's.
+    int32_t body = rec.parent ? bodyOf_[rec.parent] : -1;
+    for (size_t i = 0; i < rec.comps.size(); ++i) {
+        if (rec.comps[i].type != ComponentType::Rigidbody) continue;
+        auto* state = std::get_if<PhysicsState>(&rec.comps[i].state);
+        if (!state) continue;
+        physics::BodySpec b;
+        b.key = {o, rec.gen, static_cast<uint16_t>(i)};
+        b.mass = state->mass;
+        b.kinematic = state->kinematic;
+        b.gravity = state->gravity;
+        b.pose = {tables_.worldPosition(o), tables_.worldRotation(o)};
+        body = static_cast<int32_t>(spec.bodies.size());
+        spec.bodies.push_back(b);
+        pass.bodyObject.push_back(o);
+        break;
+    }
+    bodyOf_[o] = body;
+    bool hasCollider = false;
+    for (const ComponentRec& c : rec.comps)
+        hasCollider |= (isColliderType(c.type) || c.type == ComponentType::CharacterBody ||
+                        c.type == ComponentType::HingeJoint) && c.enabled;
+    if (!hasCollider) return;
+
+    const Vec3 scale = tables_.worldScale(o);
+    const physics::Pose pose{tables_.worldPosition(o), tables_.worldRotation(o)};
+    const bool ownBody = body >= 0 && pass.bodyObject[static_cast<size_t>(body)] == o;
+    physics::Pose local;
+    if (body >= 0 && !ownBody) {
+        // The object's pose in its body's frame, from the local chain below the body.
+        const uint32_t b = pass.bodyObject[static_cast<size_t>(body)];
+        Vec3 p = rec.lpos;
+        Quat q = rec.lrot;
+        for (uint32_t a = rec.parent; a && a != b; a = tables_.objects[a].parent) {
+            const ObjectRec& ar = tables_.objects[a];
+            p = ar.lpos + ar.lrot.rotate(scaleBy(p, ar.lscale));
+            q = ar.lrot * q;
+        }
+        local = {scaleBy(p, tables_.worldScale(b)), q.normalized()};
+    }
+    for (size_t i = 0; i < rec.comps.size(); ++i) {
+        ComponentRec& c = rec.comps[i];
+        // Every physics component carries its run-time state (scene_build.cpp).
+        if (!c.enabled || !c.desc || !std::holds_alternative<PhysicsState>(c.state)) continue;
+        const physics::Key key{o, rec.gen, static_cast<uint16_t>(i)};
+        const uint64_t orderKey = (static_cast<uint64_t>(rank) << 16) | i;
+        auto& st = std::get<PhysicsState>(c.state);
+        if (isColliderType(c.type)) {
+            if (c.type == ComponentType::MeshCollider && body >= 0 && !spec.bodies[static_cast<size_t>(body)].kinematic) {
+                // Bullet cannot move a triangle mesh as a dynamic body: it
+                // is left out while its body is dynamic.
+                if (!st.meshOnDynamicReported)
+                    engine_.error("MeshCollider on " + rec.id + ": its Rigidbody is not kinematic; the mesh is left out until it is");
+                st.meshOnDynamicReported = true;
+                continue;
+            }
+            st.meshOnDynamicReported = false;
+            physics::ColliderSpec s;
+            s.key = key;
+            s.body = body;
+            s.pose = pose;
+            s.local = local;
+            s.trigger = st.trigger;
+            s.layer = rec.layer;
+            s.order = orderKey;
+            s.shape = colliderShape(rec, c, scale);
+            spec.colliders.push_back(std::move(s));
+        } else if (c.type == ComponentType::CharacterBody) {
+            const auto& d = std::get<CharacterBodyDesc>(c.desc->settings);
+            physics::CharacterSpec s;
+            s.key = key;
+            s.radius = d.radius;
+            s.height = d.height;
+            s.stepHeight = d.stepHeight;
+            s.maxSlope = d.maxSlope;
+            s.position = pose.position;
+            s.layer = rec.layer;
+            s.order = orderKey;
+            s.walk = {st.walk.x, 0, st.walk.z};
+            spec.characters.push_back(s);
+        } else if (c.type == ComponentType::HingeJoint && ownBody) {
+            const auto& d = std::get<HingeJointDesc>(c.desc->settings);
+            physics::HingeSpec s;
+            s.key = key;
+            s.body = body;
+            s.anchor = scaleBy(d.anchor, scale);
+            s.axis = d.axis;
+            s.useMotor = st.useMotor;
+            s.targetVelocity = st.targetVelocity;
+            s.force = st.force;
+            s.freeSpin = st.freeSpin;
+            if (st.connected) pass.pendingHinges.push_back({spec.hinges.size(), st.connected, st.connectedGen});
+            spec.hinges.push_back(s);
+        }
+    }
+}
+
+physics::Shape PhysicsBridge::colliderShape(const ObjectRec& rec, ComponentRec& c, Vec3 scale) {
+    // Sizes follow the world scale: box per axis, sphere by the largest axis,
+    // capsule radius by the larger of x and z and height by y.
+    const Vec3 as = absV(scale);
+    physics::Shape sh;
+    auto& st = std::get<PhysicsState>(c.state);
+    const auto& set = c.desc->settings;
+    if (auto* d = std::get_if<BoxColliderDesc>(&set)) {
+        sh.kind = physics::ShapeKind::Box;
+        sh.halfExtents = scaleBy(absV(d->size), as) * 0.5f;
+        sh.center = scaleBy(d->center, scale);
+    } else if (auto* d = std::get_if<SphereColliderDesc>(&set)) {
+        sh.kind = physics::ShapeKind::Sphere;
+        sh.radius = std::fabs(d->radius) * std::max({as.x, as.y, as.z});
+        sh.center = scaleBy(d->center, scale);
+    } else if (auto* d = std::get_if<CapsuleColliderDesc>(&set)) {
+        sh.kind = physics::ShapeKind::Capsule;
+        sh.radius = std::fabs(d->radius) * std::max(as.x, as.z);
+        sh.height = std::fabs(d->height) * as.y;
+        sh.center = scaleBy(d->center, scale);
+    } else if (auto* d = std::get_if<MeshColliderDesc>(&set)) {
+        sh.kind = physics::ShapeKind::Mesh;
+        // Built once per scale and kept in the component's state.
+        if (!st.mesh || !(st.meshScale == scale)) {
+            if (d->self) {
+                MeshShape shape = MeshShape::Box;
+                for (const ComponentRec& mc : rec.comps)
+                    if (mc.type == ComponentType::Mesh && mc.desc) {
+                        shape = std::get<MeshDesc>(mc.desc->settings).shape;
+                        break;
+                    }
+                st.mesh = shapeMesh(shape, scale);
+            } else {
+                auto m = std::make_shared<physics::TriMesh>();
+                for (Vec3 v : d->vertices) m->vertices.push_back(scaleBy(v, scale));
+                m->triangles = d->triangles;
+                st.mesh = std::move(m);
+            }
+            st.meshScale = scale;
+        }
+        sh.mesh = st.mesh;
+    }
+    return sh;
+}
+
+void PhysicsBridge::connectHinges(SyncPass& pass) {
+    // A connected body may come later in scene order; a missing one leaves the joint out.
+    auto& hinges = pass.spec.hinges;
+    std::vector<bool> dropHinge(hinges.size(), false);
+    for (const SyncPass::PendingHinge& p : pass.pendingHinges) {
+        const ObjectRec* other = tables_.object(p.object);
+        int32_t b = other && other->gen == p.gen && p.object < bodyOf_.size() ? bodyOf_[p.object] : -1;
+        if (b >= 0 && pass.bodyObject[static_cast<size_t>(b)] == p.object) hinges[p.hinge].connected = b;
+        else dropHinge[p.hinge] = true;
+    }
+    for (size_t i = hinges.size(); i-- > 0;)
+        if (dropHinge[i]) hinges.erase(hinges.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void PhysicsBridge::newScene() {

@@ -16,9 +16,12 @@ namespace dusk::engine {
 
 class Engine;
 class ObjectTables;
+struct ObjectRec;
+struct ComponentRec;
 namespace physics {
 class World;
 struct SyncSpec;
+struct Shape;
 }  // namespace physics
 
 /// Where the physics steps spent their time, summed since the last reset (for
@@ -84,6 +87,12 @@ public:
     void addHooksTime(double us) { times_.hooksUs += us; }
 
 private:
+    struct SyncPass;
+    /// One object's part of the world: its body, colliders, character and hinges.
+    void describeObject(uint32_t object, size_t rank, SyncPass& pass);
+    physics::Shape colliderShape(const ObjectRec& rec, ComponentRec& c, Vec3 scale);
+    /// Joins hinges to the bodies they connect, now that every body is known.
+    void connectHinges(SyncPass& pass);
     void writeBack();
 
     Engine& engine_;
