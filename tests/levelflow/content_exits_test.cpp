@@ -70,6 +70,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "Sandbox", {"--dt", "0.25"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LevelflowContentExit, Parkour2sClocksStandStillWhilePausedAndThePanelComesLater) {
+    // Paused from the touch HUD in frame 8, resumed from the pause panel in
+    // frame 20: twelve frames without time, so the course's end moves from
+    // frame 179 to 191.
+    RunResult r = runContent("Parkour2", "@8 click touchHud/pause\n@20 click pauseMenu/btn_resume\n",
+                             {"--frames", "195", "--dt", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& l : r.grep(R"("ev":"text","obj":")")) {
+        const int f = std::atoi(l.c_str() + 5);
+        EXPECT_TRUE(f <= 8 || f > 20) << l;
+    }
+    EXPECT_TRUE(r.inOrder({R"({"f":8,"ev":"text","obj":"stopwatchText","value":"2.25"})",
+                           R"({"f":21,"ev":"text","obj":"stopwatchText","value":"2.50"})",
+                           R"({"f":191,"ev":"text","obj":"endTime","value":"45.00"})",
+                           R"({"f":191,"ev":"active","obj":"endPanel","value":true})"}))
+        << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
+TEST(LevelflowContentExit, Parkour2sLeverEndsTheRunAndThePanelKeepsTheTimeItWasPulledAt) {
+    RunResult r = runContent("Parkour2", "@20 put player 1.5 0.95 28\n@22 click btnLever\n@30 click btnEndMenu\n",
+                             {"--frames", "40", "--dt", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.inOrder({R"({"f":20,"ev":"active","obj":"btnLever","value":true})",
+                           R"({"f":21,"ev":"text","obj":"stopwatchText","value":"5.50"})",
+                           R"({"f":22,"ev":"anim","obj":"courseEnd","param":"pull","value":true})",
+                           R"({"f":22,"ev":"active","obj":"clocks","value":false})",
+                           R"({"f":22,"ev":"active","obj":"blackScreen","value":true})",
+                           R"({"f":22,"ev":"log","msg":"LeverDownAnim is succesfully work!"})",
+                           // The lever's swing ends a second later on the panel.
+                           R"({"f":26,"ev":"text","obj":"endTime","value":"5.50"})",
+                           R"({"f":26,"ev":"active","obj":"endPanel","value":true})",
+                           R"({"f":30,"ev":"active","obj":"touchHud/keys","value":false})",
+                           R"({"f":34,)" + loadedAsync("MainMenu")}))
+        << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
 std::string readContent(const std::string& rel) {
     std::ifstream in(contentDir() + "/" + rel);
     std::stringstream ss;
