@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "engine/core/background_load.h"
+#include "engine/core/nav_bridge.h"
 #include "engine/core/scene_build.h"
 #include "engine/physics/world.h"
 #include "engine/player/player_controls.h"
@@ -68,6 +69,7 @@ void Engine::finishFrame() {
     stepStartAndUpdate();
     stepTimed();
     stepAnimation();
+    stepNavigation();
     stepEndOfFrame();
     if (snapshotWanted_) {
         writeSnapshot();
@@ -83,6 +85,7 @@ void Engine::rebuildHookLists() {
     updateHot_.clear();
     pendingStart_.clear();
     animList_.clear();
+    navList_.clear();
     controllers_.clear();
     runnable_.resize(tables_.scripts.size(), 0);
     for (uint32_t o : order) {
@@ -97,6 +100,10 @@ void Engine::rebuildHookLists() {
             const ComponentRec& c = rec.comps[i];
             if (c.type == ComponentType::Animator || c.type == ComponentType::ClipAnimation) {
                 animList_.emplace_back(o, static_cast<uint16_t>(i));
+                continue;
+            }
+            if (c.type == ComponentType::NavAgent) {
+                navList_.emplace_back(o, static_cast<uint16_t>(i));
                 continue;
             }
             if (c.type != ComponentType::Count) continue;
@@ -254,13 +261,16 @@ void Engine::stepEndOfFrame() {
     applyDestructions();
 
     if (scenes_.immediatePending()) switchTo(scenes_.takeImmediate(), false);
-    scenes_.progress(frame_, [this](std::shared_ptr<const SceneDesc> desc) { switchTo(std::move(desc), true); });
+    scenes_.progress(frame_, [this](std::shared_ptr<const SceneDesc> desc, std::shared_ptr<const nav::PreparedNav> nav) {
+        switchTo(std::move(desc), true, std::move(nav));
+    });
     inEndOfFrame_ = false;
 }
 
 // ---- Scenes ----------------------------------------------------------------------------
 
-void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
+void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async,
+                      std::shared_ptr<const nav::PreparedNav> nav) {
     // The replaced objects' destroyed hooks, in scene order, before `loaded`.
     std::vector<uint32_t> order = sceneOrder();
     std::vector<uint32_t> keptRoots;
@@ -318,6 +328,7 @@ void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
     // A new physics world for the new scene order; pairs and ignored pairs of
     // colliders that live on carry over.
     physics_.newScene();
+    navSceneSwitched(*scene, std::move(nav));
 
     // The new scene.
     scenes_.openInstance(scene);

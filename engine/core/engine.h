@@ -55,6 +55,10 @@ class Store;
 class TraceSink;
 class SceneLoaderService;
 class PlayerControls;
+struct NavRuntime;
+namespace nav {
+struct PreparedNav;
+}
 /// Down, move, up (PlayerControls' PointerPhase, without its header here).
 using PointerPhaseCode = uint8_t;
 namespace physics {
@@ -291,6 +295,15 @@ public:
         if (width > 0 && height > 0) options_.screenWidth = width, options_.screenHeight = height;
     }
 
+    // Navigation (nav_bridge.cpp): NavAgent components walk in step 5.
+    void navSetDestination(HandleId agent, Vec3 destination);
+    void navSetSpeed(HandleId agent, float speed);
+    bool navDestination(HandleId agent, Vec3& destination);
+    float navSpeed(HandleId agent);
+    float navRemainingDistance(HandleId agent);
+    /// The open scene's mesh path between two points (empty: none), for tools.
+    std::vector<Vec3> navFindPath(Vec3 from, Vec3 to) const;
+
     // Component state, for the platform's handle classes.
     void setText(ComponentRec& c, uint32_t object, std::string_view text) override;
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
@@ -321,6 +334,7 @@ private:
     void stepStartAndUpdate();
     void stepTimed();
     void stepAnimation();
+    void stepNavigation();
     void stepEndOfFrame();
     void writeSnapshot();
     void writeFieldValue(std::string& out, const ScriptRec& script, size_t field);
@@ -336,7 +350,9 @@ private:
     void removeObjectTree(uint32_t object, bool runHooks);
     void freeObject(uint32_t object);
     void applyDestructions();
-    void switchTo(std::shared_ptr<const SceneDesc> scene, bool async);
+    void switchTo(std::shared_ptr<const SceneDesc> scene, bool async,
+                  std::shared_ptr<const nav::PreparedNav> nav = nullptr);
+    void navSceneSwitched(const SceneDesc& scene, std::shared_ptr<const nav::PreparedNav> prepared);
 
     // scripts
     void runAction(uint32_t script, uint16_t action, const ActionArg& arg);
@@ -377,6 +393,7 @@ private:
     std::vector<HotEntry> updateHot_;
     std::vector<uint32_t> pendingStart_;                   // not yet started
     std::vector<std::pair<uint32_t, uint16_t>> animList_;  // animation components
+    std::vector<std::pair<uint32_t, uint16_t>> navList_;   // NavAgent components
     std::vector<uint32_t> controllers_;                    // see controllers()
     std::vector<uint8_t> runnable_;
 
@@ -394,6 +411,8 @@ private:
     std::vector<int> mouse_;
     uint64_t rng_;
     std::unique_ptr<PlayerControls> player_;
+
+    std::unique_ptr<NavRuntime> nav_;
 
     // [ads] Last, so that the trace and frame it refers to come first.
     void deliverAdEvents();

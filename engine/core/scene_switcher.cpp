@@ -5,6 +5,7 @@
 
 #include "engine/core/background_load.h"
 #include "engine/core/engine.h"
+#include "engine/nav/scene_geometry.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::engine {
@@ -82,6 +83,7 @@ struct SceneSwitcher::BackgroundLoad {
     float progress = 0;
     std::shared_ptr<const SceneDesc> desc;
     std::unique_ptr<PreparedLoad> prepared;  // Thread and Slices modes
+    std::shared_ptr<const nav::PreparedNav> nav;  // baked with the scene
 };
 
 uint32_t SceneSwitcher::loadBackground(std::string_view name, int64_t frame) {
@@ -98,7 +100,7 @@ uint32_t SceneSwitcher::loadBackground(std::string_view name, int64_t frame) {
         if (!load->desc) {
             out_.error(errors.empty() ? "no scene named \"" + load->name + "\"" : errors);
             load->failed = true;
-        } else if (options_.loadFrames <= 0) {
+        } else if (load->nav = nav::prepareNav(*load->desc); options_.loadFrames <= 0) {
             load->done = true;
             load->progress = 1;
         } else {
@@ -112,7 +114,7 @@ uint32_t SceneSwitcher::loadBackground(std::string_view name, int64_t frame) {
     return id;
 }
 
-void SceneSwitcher::progress(int64_t frame, const std::function<void(std::shared_ptr<const SceneDesc>)>& switchTo) {
+void SceneSwitcher::progress(int64_t frame, const SwitchTo& switchTo) {
     // Loads finish in the order they are ready; the later replaces the earlier.
     for (auto& lp : loads_) {
         BackgroundLoad& l = *lp;
@@ -134,6 +136,7 @@ void SceneSwitcher::progress(int64_t frame, const std::function<void(std::shared
             }
             if (p.ready()) {
                 l.desc = p.take();
+                l.nav = p.takeNav();
                 ready = true;
             }
         }
@@ -148,7 +151,7 @@ void SceneSwitcher::progress(int64_t frame, const std::function<void(std::shared
         l.desc.reset();
         l.done = true;
         l.progress = 1;
-        switchTo(std::move(desc));
+        switchTo(std::move(desc), std::move(l.nav));
     }
 }
 

@@ -23,6 +23,9 @@ struct AnimAssets;
 class SceneSource;
 class ObjectTables;
 class PreparedLoad;
+namespace nav {
+struct PreparedNav;
+}  // namespace nav
 struct EngineOptions;
 
 /// One opening of a scene, alive while any of its objects is.
@@ -66,8 +69,10 @@ public:
     /// A background load asked for in `frame`; its operation number.
     uint32_t loadBackground(std::string_view name, int64_t frame);
     /// Once per frame, at its end: advances the loads and hands each that is
-    /// ready to `switchTo`, in the order they are ready.
-    void progress(int64_t frame, const std::function<void(std::shared_ptr<const SceneDesc>)>& switchTo);
+    /// ready to `switchTo` with the navigation mesh baked with it, in the
+    /// order they are ready.
+    using SwitchTo = std::function<void(std::shared_ptr<const SceneDesc>, std::shared_ptr<const nav::PreparedNav>)>;
+    void progress(int64_t frame, const SwitchTo& switchTo);
     bool asyncDone(uint32_t op) const;
     float asyncProgress(uint32_t op) const;
     bool backgroundLoadPending() const;
