@@ -68,7 +68,7 @@ void Engine::navSceneSwitched(const SceneDesc& scene, std::shared_ptr<const nav:
 
 void Engine::stepNavigation() {
     if (!nav_) return;
-    if (hookListsDirty_ || orderDirty_) rebuildHookLists();
+    if (tables_.hookListsDirty || tables_.orderDirty) rebuildHookLists();
     NavRuntime& n = *nav_;
     nav::Backend& backend = *n.backend;
 
