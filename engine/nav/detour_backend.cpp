@@ -148,14 +148,15 @@ public:
             }
             if (!a.hasDest || a.arrived || !a.targetRef) continue;
             const dtCrowdAgent* ag = crowd_->getAgent(a.crowd);
-            if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
-                ag->ncorners != 1 || !(ag->cornerFlags[0] & DT_STRAIGHTPATH_END))
-                continue;
-            // In sight of the destination: the crowd would crawl the last
-            // two radii; walk them at full speed and stop on the point.
+            if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+            // Within this step's reach of the destination the agent stops on
+            // it (the crowd would step past it); in sight of it, the crowd
+            // would crawl the last two radii, so they are walked at full speed.
             const Vec3 from = before[i];
             const float d = distXZ(from, a.target);
             const float reach = a.params.speed * dt;
+            const bool inSight = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END);
+            if (d > reach && !inSight) continue;
             if (d <= reach) {
                 moveCrowdAgent(a, a.target);
                 a.arrived = true;

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"DayHouseFinalGate", "DayHouse",
                  "@2 put player 28 0.95 13.5\n@3 call finalGate Door Open\n@100 move 0 1\n@180 move 0 0\n@190 click dayHouseLeaveBtn\n",
                  240, R"("obj":"dayHouseLeaveBtn","value":true)", "MainMenu"},
+        ExitCase{"NightHouseFrontDoor", "NightHouse", "@5 put player -13.5 0.95 -9\n@10 click nightLeaveBtn\n", 60,
+                 R"({"f":5,"ev":"active","obj":"nightLeaveBtn","value":true})", "MainMenu"},
         // The story level's secret way out: the shed's button opens the portal.
         ExitCase{"Story1Portal", "Story1",
                  "@250 put player 9 0.95 19.5\n@260 click btnPortal\n@270 put player 12.5 0.95 19.5\n", 320,
@@ -105,6 +107,37 @@ TEST(LevelflowContentExit, Parkour2sLeverEndsTheRunAndThePanelKeepsTheTimeItWasP
                            R"({"f":30,"ev":"active","obj":"touchHud/keys","value":false})",
                            R"({"f":34,)" + loadedAsync("MainMenu")}))
         << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
+TEST(LevelflowContentExit, Story2EndsThroughTheCodeTheEnemyLeaves) {
+    // The shoot-out's own script kills the enemy, which leaves the code;
+    // a wrong code opens nothing, the right one the way out, whose black
+    // screen gives way to the ending and its button to the menu.
+    std::ifstream demo(std::string(DUSK_SOURCE_DIR) + "/demo/story2_shootout.txt");
+    std::stringstream input;
+    input << demo.rdbuf() << R"(
+@330 put player 2.2 0.95 -10
+@340 click story2KeypadBtn
+@350 type story2KeypadInput 4279
+@355 click story2KeypadEnter
+@360 type story2KeypadInput 4729
+@370 click story2KeypadEnter
+@380 put player 0 0.95 -11
+@480 click story2EndMenu
+)";
+    RunResult r = runContent("Story2", input.str(), {"--frames", "520"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.inOrder({R"({"f":218,"ev":"active","obj":"code","value":true})",
+                           R"({"f":340,"ev":"active","obj":"story2KeypadPanel","value":true})",
+                           R"({"f":370,"ev":"active","obj":"story2ExitGlow","value":true})",
+                           R"({"f":370,"ev":"active","obj":"story2Exit","value":true})",
+                           R"({"f":370,"ev":"active","obj":"story2KeypadVolume","value":false})",
+                           R"({"f":380,"ev":"active","obj":"black","value":true})",
+                           R"({"f":453,"ev":"active","obj":"story2EndText","value":true})",
+                           R"({"f":512,)" + loadedAsync("MainMenu")}))
+        << r.dump();
+    EXPECT_EQ(r.grep(R"("obj":"story2ExitGlow")").size(), 1u) << r.dump();
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
 }
 
