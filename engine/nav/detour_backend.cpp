@@ -232,6 +232,9 @@ public:
         if (!nav_ || !mesh_ || door < 0 || door >= static_cast<int>(mesh_->doorPolygons.size())) return;
         for (int p : mesh_->doorPolygons[static_cast<size_t>(door)])
             nav_->setPolyFlags(base_ | static_cast<dtPolyRef>(p), open ? kWalk | kDoor : kDoor);
+        // Paths planned with the door the other way are planned again.
+        for (Agent& a : agents_)
+            if (a.alive && a.crowd >= 0 && a.hasDest && !a.arrived) request(a);
     }
 
 private:

@@ -148,5 +148,25 @@ TEST(EnemiesPickUps, TheRifleThePistolAndTheExplosionSwitchTheirObjectsInOrder) 
         << r.dump();
 }
 
+TEST(EnemiesSilah, TouchesAnObstacleOnceAndPassesThroughItAfterwards) {
+    // A ball falls on a platform: tagged "Engel" it lands on it once and then
+    // drops through to the floor; untagged, it stays on it.
+    for (const char* tag : {"Engel", "Untagged"}) {
+        SCOPED_TRACE(tag);
+        SceneFixture fx;
+        fx.addScene("Drop", std::string(R"({ "format": 1, "name": "Drop", "objects": [
+          { "id": "floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+          { "id": "platform", "tag": ")") + tag + R"(", "position": [0, 1, 0],
+            "components": [ { "type": "BoxCollider", "size": [4, 0.2, 4] } ] },
+          { "id": "ball", "position": [0, 2, 0], "components": [ { "type": "SphereCollider", "radius": 0.25 },
+            { "type": "Rigidbody" }, { "script": "Silah" } ] } ] })");
+        RunResult r = fx.run("Drop", "@200 snapshot\n", {"--frames", "201"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double y = poseOf(snapshotAt(r, 200), "ball")[1];
+        if (std::string(tag) == "Engel") EXPECT_NEAR(y, 0.25, 0.05);
+        else EXPECT_NEAR(y, 1.35, 0.05);
+    }
+}
+
 }  // namespace
 }  // namespace dusk::test

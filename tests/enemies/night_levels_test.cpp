@@ -93,26 +93,41 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     EXPECT_EQ(runContent("NightHouse", input, {"--frames", "701"}).trace, r.trace);
 }
 
-TEST(ContentStory2, TheRifleShootsWinstonDownAndTheRewardAppears) {
-    RunResult r = runContent("Story2", demo("story2_shootout.txt") + "@330 snapshot\n", {"--frames", "331"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
-    EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
-    EXPECT_TRUE(r.has(R"({"f":0,"ev":"text","obj":"healthLabel","value":"Winston Health: 100"})"));
-    EXPECT_TRUE(r.inOrder({R"({"f":2,"ev":"active","obj":"droppedRifle","value":false})",
-                           R"({"f":2,"ev":"active","obj":"touchHud/shoot","value":true})",
-                           R"({"f":2,"ev":"active","obj":"healthLabel","value":true})"}))
-        << r.dump();
-    const std::string gone = first(r, R"("ev":"destroy","obj":"winston")");
-    ASSERT_FALSE(gone.empty()) << r.dump();
-    const std::string f = "{\"f\":" + std::to_string(frameOf(gone));
-    EXPECT_TRUE(r.inOrder({f + R"(,"ev":"active","obj":"healthLabel","value":false})",
-                           f + R"(,"ev":"active","obj":"c4","value":true})", f + R"(,"ev":"active","obj":"code","value":true})",
-                           gone}))
-        << r.dump();
-    const std::string s = snapshotAt(r, 330);
-    EXPECT_TRUE(objectIn(s, "winston").empty());
-    EXPECT_NE(objectIn(s, "c4").find("\"active\":true"), std::string::npos);
+TEST(ContentStory2, TheRifleOrThePistolShootsWinstonDownAndTheRewardAppears) {
+    for (const char* script : {"story2_shootout.txt", "story2_pistol.txt"}) {
+        SCOPED_TRACE(script);
+        const bool rifle = std::string(script) == "story2_shootout.txt";
+        RunResult r = runContent("Story2", demo(script) + "@330 snapshot\n", {"--frames", "331"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+        EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
+        EXPECT_TRUE(r.has(R"({"f":0,"ev":"text","obj":"healthLabel","value":"Winston Health: 100"})"));
+        if (rifle) {
+            EXPECT_TRUE(r.inOrder({R"({"f":2,"ev":"active","obj":"droppedRifle","value":false})",
+                                   R"({"f":2,"ev":"active","obj":"touchHud/shoot","value":true})",
+                                   R"({"f":2,"ev":"active","obj":"healthLabel","value":true})"}))
+                << r.dump();
+        } else {
+            // The volume offers the button as the player steps in; taken, the button is gone.
+            EXPECT_TRUE(r.inOrder({R"({"f":11,"ev":"active","obj":"pickPistol","value":true})",
+                                   R"({"f":20,"ev":"active","obj":"handPistol","value":true})",
+                                   R"({"f":20,"ev":"active","obj":"touchHud/shoot","value":true})",
+                                   R"({"f":20,"ev":"destroy","obj":"pickPistol"})"}))
+                << r.dump();
+        }
+        const std::string gone = first(r, R"("ev":"destroy","obj":"winston")");
+        ASSERT_FALSE(gone.empty()) << r.dump();
+        const std::string f = "{\"f\":" + std::to_string(frameOf(gone));
+        EXPECT_TRUE(r.inOrder({f + R"(,"ev":"active","obj":"c4","value":true})",
+                               f + R"(,"ev":"active","obj":"code","value":true})", gone}))
+            << r.dump();
+        if (rifle) {
+            EXPECT_TRUE(r.has(f + R"(,"ev":"active","obj":"healthLabel","value":false})"));
+        }
+        const std::string s = snapshotAt(r, 330);
+        EXPECT_TRUE(objectIn(s, "winston").empty());
+        EXPECT_NE(objectIn(s, "c4").find("\"active\":true"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -83,3 +83,32 @@ TEST(NavAgents, AnAgentPutElsewhereIsWarpedThereAndWalksOnTheSameRunTwice) {
 
 }  // namespace
 }  // namespace dusk::test
+
+namespace dusk::test {
+namespace {
+
+TEST(NavAgents, ADoorLeafKeepsTheAgentOnItsSideUntilItBecomesATrigger) {
+    // A wall across the floor but for a doorway at |z| < 1, the leaf in it;
+    // the pistol's pick-up turns the leaf into a trigger.
+    SceneFixture fx;
+    fx.addScene("Door", R"({ "format": 1, "name": "Door", "objects": [
+      { "id": "floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+      { "id": "wallA", "position": [0, 1, 5.5], "components": [ { "type": "BoxCollider", "size": [0.4, 2, 9] } ] },
+      { "id": "wallB", "position": [0, 1, -5.5], "components": [ { "type": "BoxCollider", "size": [0.4, 2, 9] } ] },
+      { "id": "leaf", "position": [0, 1, 0], "components": [ { "type": "BoxCollider", "size": [0.1, 2, 2], "navDoor": true } ] },
+      { "id": "x" },
+      { "id": "opener", "components": [ { "script": "PistolTrigger", "fields": { "BTN_Pick": "x", "HandPistol": "x",
+          "DroppedPSTL": "x", "Fire_BTN": "x", "Trigger": "x", "coll": "leaf" } } ] },
+      { "id": "w0", "position": [4, 0, 0] },
+      { "id": "enemy", "position": [-4, 0, 0], "components": [ { "type": "NavAgent", "speed": 3 },
+        { "script": "Patrol", "fields": { "waypoints": ["w0"] } } ] } ] })");
+    std::string in = "@300 call opener PistolTrigger PickPistol\n";
+    for (int f : {290, 599}) in += "@" + std::to_string(f) + " snapshot\n";
+    RunResult r = fx.run("Door", in, {"--frames", "600"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(poseOf(snapshotAt(r, 290), "enemy")[0], -0.2) << "held on its side";
+    expectNear3(poseOf(snapshotAt(r, 599), "enemy"), {4, 0, 0}, 0);
+}
+
+}  // namespace
+}  // namespace dusk::test
