@@ -84,7 +84,9 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
     };
     // The space levels after the first and the story levels are bought with
     // keys: this player has bought them all.
-    const std::string dir = (std::filesystem::path(::testing::TempDir()) / "dusk-menu-bought").string();
+    // Its own folder per process: builds side by side run this test at once.
+    const std::string dir =
+        (std::filesystem::path(::testing::TempDir()) / ("dusk-menu-bought-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string storePath = dir + "/store.db";
