@@ -87,7 +87,7 @@ struct LightPick {
     float distance;
     float pos[4], dir[4], color[4];
     engine::LightKind kind;
-    engine::ShadowKind shadows;  // after the global cap
+    ShadowQuality shadows;  // after the global cap
     float range, angle;
     Vec3 position, direction;
 };
@@ -474,9 +474,7 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
     static const engine::MaterialDesc plain;
     std::vector<Item> items;
     std::vector<LightPick> lights;
-    const engine::ShadowKind cap = engine.shadows() == ShadowQuality::None   ? engine::ShadowKind::None
-                                   : engine.shadows() == ShadowQuality::Hard ? engine::ShadowKind::Hard
-                                                                             : engine::ShadowKind::Soft;
+    const ShadowQuality cap = engine.shadows();
     for (uint32_t o : engine.sceneOrder()) {
         const ObjectRec* rec = engine.object(o);
         if (!rec || !rec->alive || !rec->activeInHierarchy) continue;
@@ -515,7 +513,7 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
             l.color[0] = ld.color.r * intensity, l.color[1] = ld.color.g * intensity;
             l.color[2] = ld.color.b * intensity, l.color[3] = ld.range;
             // Point lights cast none; the global setting caps the rest.
-            l.shadows = ld.kind == engine::LightKind::Point ? engine::ShadowKind::None : std::min(ld.shadows, cap);
+            l.shadows = ld.kind == engine::LightKind::Point ? ShadowQuality::None : std::min(ld.shadows, cap);
             l.range = ld.range;
             l.angle = ld.angle;
             l.position = p;
@@ -541,8 +539,8 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
     int casters = 0;
     for (size_t i = 0; i < lights.size(); ++i) {
         layerOf[i] = -1;
-        softOf[i] = lights[i].shadows == engine::ShadowKind::Soft ? 1 : 0;
-        if (lights[i].shadows != engine::ShadowKind::None) layerOf[i] = casters++;
+        softOf[i] = lights[i].shadows == ShadowQuality::Soft ? 1 : 0;
+        if (lights[i].shadows != ShadowQuality::None) layerOf[i] = casters++;
     }
     for (size_t i = lights.size(); i < kMaxLights; ++i) layerOf[i] = -1, softOf[i] = 0;
     const int mapSize = kShadowMapSize[q];

@@ -65,10 +65,6 @@ bool isFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-bool looksLikePath(std::string_view s) {
-    return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
-}
-
 // The name a file's own `name` must have: NAME for NAME.json.
 std::string stemOf(const std::string& file) {
     fs::path p(file);
@@ -83,6 +79,10 @@ SceneLoadResult loadDocument(std::shared_ptr<const JsonDocument> doc, const std:
 }
 
 }  // namespace
+
+bool isScenePath(std::string_view s) {
+    return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
+}
 
 std::optional<fs::path> findScene(std::string_view name, const SceneLoadOptions& options) {
     if (!plainName(name)) return std::nullopt;
@@ -111,7 +111,7 @@ SceneLoadResult loadSceneFile(const std::string& file, const SchemaProvider& sch
 }
 
 SceneLoadResult loadScene(std::string_view nameOrPath, const SchemaProvider& schemas, const SceneLoadOptions& options) {
-    if (looksLikePath(nameOrPath)) {
+    if (isScenePath(nameOrPath)) {
         SceneLoadOptions o = options;
         if (!o.contentDir) o.contentDir = contentFolderFor(fs::path(nameOrPath));
         return loadSceneFile(std::string(nameOrPath), schemas, o);
