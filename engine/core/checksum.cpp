@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/trace/trace.h"
 
 namespace dusk::engine {
 
@@ -47,19 +48,18 @@ size_t plainSize(FieldKind kind) {
 
 uint64_t Engine::stateChecksum() {
     Fnv h;
-    std::string written;
     for (uint32_t o : sceneOrder()) {
-        const ObjectRec& r = objects_[o];
+        const ObjectRec& r = tables_.objects[o];
         h.text(r.id);
         h.pod(r.activeSelf);
         h.pod(r.layer);
-        h.text(r.parent ? std::string_view(objects_[r.parent].id) : std::string_view());
+        h.text(r.parent ? std::string_view(tables_.objects[r.parent].id) : std::string_view());
         const Vec3 p = worldPosition(o);
         const Quat q = worldRotation(o);
         for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) h.pod(v);
         for (const ComponentRec& c : r.comps) {
             if (c.type != ComponentType::Count) continue;
-            const ScriptRec& sr = scripts_[c.script];
+            const ScriptRec& sr = tables_.scripts[c.script];
             if (!sr.alive) continue;
             h.text(sr.cls->schema.name);
             h.pod(c.enabled);
@@ -70,9 +70,9 @@ uint64_t Engine::stateChecksum() {
                     h.bytes(fa.address(sr.inst), n);
                 } else {
                     // Texts, names, references and lists as the snapshot writes them.
-                    written.clear();
+                    JsonWriter written;
                     writeFieldValue(written, sr, f);
-                    h.text(written);
+                    h.text(written.str());
                 }
             }
         }
