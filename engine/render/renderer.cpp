@@ -12,6 +12,7 @@
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
 #include "engine/render/gl.h"
+#include "engine/render/flicker.h"
 #include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/shaders.h"
@@ -499,6 +500,7 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
             float intensity = ld.intensity;
             if (auto* st = std::get_if<engine::LightState>(&c.state)) intensity = st->intensity;
+            intensity *= flickerFactor(ld.flickerSeed, engine.gameTime(), ld.flicker);
             Vec3 p;
             Quat r;
             pose(o, p, r);

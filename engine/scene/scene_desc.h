@@ -92,6 +92,10 @@ struct LightDesc {
     float range = 10;
     float angle = 30;  // full cone, degrees
     ShadowKind shadows = ShadowKind::None;
+    // A lamp's flicker as drawn: how deep it dips (0 steady, 1 to black) and
+    // the seed of its own rhythm.
+    float flicker = 0;
+    uint32_t flickerSeed = 0;
 };
 struct CameraPostDesc {
     float vignette = 0, grain = 0, exposure = 0, contrast = 1, saturation = 1;
