@@ -9,6 +9,7 @@ void registerGameScripts(engine::Registry& r) {
     registerInteractionScripts(r);
     registerPropsScripts(r);
     registerEnemiesScripts(r);
+    registerLevelflowScripts(r);
     r.finish();
 }
 

@@ -8,6 +8,9 @@ jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 # The script folders' layout: a file per class, named after it; no engine includes.
 python3 tools/check_scripts.py
+# docs/ names every component setting, input command and trace event, and
+# nothing points at documents outside the repository.
+python3 tools/check_docs.py
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

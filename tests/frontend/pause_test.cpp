@@ -1,8 +1,9 @@
 // The four pause menus. Each only switches the objects in its fields, sets the
 // time scale and, in two of them, the quality level, in a fixed order; the
 // order is what the tests pin. A second group shows what time scale 0 does to
-// the game's timed things: delayed calls and the loader's delay wait for as
-// many frames as the game was paused, and the Escape key is still read.
+// the game's timed things: countdowns, delayed calls and the loader's delay
+// wait for as many frames as the game was paused, and the Escape key is
+// still read.
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ int frameOf(const RunResult& r, const std::string& fragment) {
     return -1;
 }
 
-// A grave whose use schedules a delayed call 5 s later (it destroys the use
+// A level clock of 1 s (shown to start it), a grave whose use schedules a delayed call 5 s later (it destroys the use
 // volume), a loading panel with a 0.5 s delay, and the house pause menu.
 constexpr const char* kTimedScene = R"({ "format": 1, "name": "Timed",
   "animations": { "still": { "length": 1, "loop": true },
@@ -232,13 +233,16 @@ constexpr const char* kTimedScene = R"({ "format": 1, "name": "Timed",
     { "id": "loadMenu", "active": false, "components": [
       { "script": "SceneLoader", "fields": { "delayLoading": 0.5, "sceneToLoad": "Menu", "_anim": "loadMenu" } },
       { "type": "Animator", "controller": "intro" } ] },
+    { "id": "clockText", "components": [ { "type": "Text" } ] },
+    { "id": "clock", "active": false, "components": [ { "script": "Timer", "fields": { "totalTime": 1, "timerText": "clockText" } } ] },
+    { "id": "clockSwitch", "components": [ { "script": "Night", "fields": { "LoadingUI": "clock", "MenuUI": "hud" } } ] },
     { "id": "pausePanel", "active": false }, { "id": "hud" },
     { "id": "ctl", "components": [ { "script": "PauseScript", "fields": { "PausePanel": "pausePanel",
       "OptionsPanel": null, "Joystick": "hud", "LookAround": "hud", "Jump": "hud", "Interact": "hud", "Run": "hud",
       "Aim": "hud", "LoadingPanel": null, "PauseButton": "hud", "Winston": null } },
       { "script": "Night", "fields": { "LoadingUI": "loadMenu", "MenuUI": null } } ] } ] })";
 
-TEST_F(PauseMenus, PausedFramesHoldBackDelayedCallsAndTheLoadersDelay) {
+TEST_F(PauseMenus, PausedFramesHoldBackCountdownsDelayedCallsAndTheLoadersDelay) {
     fx_->addScene("Timed", kTimedScene);
     // A pause asked in frame 10 stops frame 11 on; the resume in frame 40 lets
     // frame 41 run again: 30 frames held back. The loader's load replaces the
@@ -250,9 +254,12 @@ TEST_F(PauseMenus, PausedFramesHoldBackDelayedCallsAndTheLoadersDelay) {
         std::string fragment;
         int plainFrame;  // 0.5 s at 1/60 s is due 30 frames after the request; 5 s, 300
     };
+    // The clock starts in the frame it is shown and its 60th delta, summed in
+    // 32 bits, takes it to zero or just below.
     const std::vector<Timed> cases = {
         {"the loader's delay", "@1 call ctl Night BetaTest\n", R"("ev":"scene","op":"load","name":"Menu")", 31},
         {"a delayed call", "@1 call dig UseShovel UsedShovel\n", R"("ev":"destroy","obj":"graveVolume")", 301},
+        {"a countdown", "@1 call clockSwitch Night BetaTest\n", R"("ev":"log","msg":"Time is up!")", 61},
     };
     for (const Timed& c : cases) {
         SCOPED_TRACE(c.name);
