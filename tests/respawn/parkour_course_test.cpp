@@ -1,6 +1,6 @@
 // The first parkour course played from its start to its exit by the demo's
-// input script: two checkpoints taken, a fall that lands at the second, and
-// the gate back to the main menu.
+// input script: two checkpoints taken, three keys picked up, a fall that lands
+// at the second checkpoint, and the gate back to the main menu.
 
 #include <gtest/gtest.h>
 
@@ -57,12 +57,22 @@ TEST(ParkourCourse, PlayedFromStartThroughTwoCheckpointsAndAFallToTheExit) {
     EXPECT_EQ(fieldOf(landed, "cp1", "CheckPoint", "bool1"), "true");
     EXPECT_EQ(fieldOf(landed, "cp2", "CheckPoint", "bool2"), "true");
 
+    // A key on each platform, picked up on the way, stored at once and shown on the HUD.
+    EXPECT_TRUE(r.inOrder({f(233) + R"("ev":"store","key":"keysAmount","value":1})",
+                           f(233) + R"("ev":"text","obj":"touchHud/keys","value":"1"})",
+                           f(233) + R"("ev":"destroy","obj":"keyPickup1"})",
+                           f(713) + R"("ev":"store","key":"keysAmount","value":2})",
+                           f(1073) + R"("ev":"store","key":"keysAmount","value":3})"}))
+        << r.dump();
+
     // At the gate, which offers the way out, and through the loading panel to the menu.
     EXPECT_GT(poseOf(snapshotAt(r, 1139), "player")[2], 47.0);
     EXPECT_TRUE(r.inOrder({active(1131, "btn_exit", true), active(1140, "load_menu", true),
                            active(1140, "parkourUi", false),
                            f(1170) + R"("ev":"scene","op":"load","name":"MainMenu","async":true})",
-                           f(1172) + R"("ev":"scene","op":"loaded","name":"MainMenu","async":true})"}))
+                           f(1172) + R"("ev":"scene","op":"loaded","name":"MainMenu","async":true})",
+                           // whose counter shows the keys the course paid.
+                           f(1173) + R"("ev":"text","obj":"keyCounter","value":"3"})"}))
         << r.dump();
 }
 
