@@ -92,6 +92,23 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
         << r.dump();
 }
 
+TEST(ContentNightHouse, WalkingIntoWinstonKillsAndPutsBothBackAtTheirSpawns) {
+    // Walking his round, he is met head on: the player goes back to the
+    // start, he to his spawn, and a death is counted.
+    RunResult walk = runContent("NightHouse", "@300 snapshot\n", {"--frames", "301"});
+    const auto at = poseOf(snapshotAt(walk, 300), "winston");
+    ASSERT_GT(at[0], -5.5) << "on his round by then";
+    std::ostringstream put;
+    put << "@301 put player " << at[0] << " 0.9 " << at[2] << "\n@306 snapshot\n";
+    RunResult r = runContent("NightHouse", put.str(), {"--frames", "307"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+    const std::string s = snapshotAt(r, 306);
+    expectNear3(poseOf(s, "player"), {2, 0.9, -8.5}, 0.01);
+    expectNear3(poseOf(s, "winston"), {-6, 0, -3}, 0.25);
+    EXPECT_EQ(fieldOf(s, "nightAds", "FiveIntersitial", "countforDeath"), "1");
+}
+
 TEST(ContentStory2, TheRifleOrThePistolShootsWinstonDownAndTheRewardAppears) {
     for (const char* script : {"story2_shootout.txt", "story2_pistol.txt"}) {
         SCOPED_TRACE(script);
