@@ -56,7 +56,7 @@ ActionArg argOf(const BindingDesc& b) {
 }  // namespace
 
 std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes) {
-    Engine::SceneInstance& si = e_.sceneInstances_[inst_];
+    SceneInstance& si = *e_.scenes_.instance(inst_);
     const SceneDesc& desc = *si.desc;
     si.anims = buildAnimAssets(desc);
     si.descToObject.assign(desc.objects.size(), HandleId{});
@@ -67,7 +67,7 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
     for (size_t i = 0; i < desc.objects.size(); ++i) {
         const ObjectDesc& d = desc.objects[i];
         uint32_t o = e_.newObject();
-        ObjectRec& rec = e_.objects_[o];
+        ObjectRec& rec = e_.tables_.objects[o];
         rec.id = d.id;
         rec.name = d.name;
         rec.tag = d.tag;
@@ -79,13 +79,13 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
         rec.lrot = Quat::euler(d.rotation);
         rec.lscale = d.scale;
         if (!d.isTemplate) {
-            if (e_.ids_.count(rec.id)) {
+            if (e_.tables_.ids.count(rec.id)) {
                 std::string renamed = desc.name + ":" + rec.id;
                 clashes.push_back("scene " + desc.name + ": id \"" + rec.id +
                                   "\" is taken by a kept object; this scene's object is \"" + renamed + "\"");
                 rec.id = renamed;
             }
-            e_.ids_[rec.id] = o;
+            e_.tables_.ids[rec.id] = o;
         }
         m.built.push_back(static_cast<int32_t>(i));
         m.local[static_cast<int32_t>(i)] = o;
@@ -96,15 +96,15 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
         uint32_t o = m.local[i];
         if (d.parent >= 0) {
             uint32_t p = m.local[d.parent];
-            e_.objects_[o].parent = p;
-            e_.objects_[p].children.push_back(o);
+            e_.tables_.objects[o].parent = p;
+            e_.tables_.objects[p].children.push_back(o);
         } else if (!d.isTemplate) {
-            e_.roots_.push_back(o);
+            e_.tables_.roots.push_back(o);
         }
     }
     buildComponents(m);
-    e_.orderDirty_ = true;
-    e_.hookListsDirty_ = true;
+    e_.tables_.orderDirty = true;
+    e_.tables_.hookListsDirty = true;
 
     std::vector<uint32_t> on, off;
     for (int32_t i : m.built) {
@@ -115,13 +115,13 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
 }
 
 uint32_t SceneBuilder::buildCopy(uint32_t templateObject) {
-    auto sit = e_.sceneInstances_.find(inst_);
-    if (sit == e_.sceneInstances_.end()) return 0;
-    Engine::SceneInstance& si = sit->second;
+    SceneInstance* found = e_.scenes_.instance(inst_);
+    if (!found) return 0;
+    SceneInstance& si = *found;
     const SceneDesc& desc = *si.desc;
     int32_t root = -1;
     for (size_t i = 0; i < si.descToObject.size(); ++i)
-        if (si.descToObject[i].index == templateObject && si.descToObject[i].gen == e_.objects_[templateObject].gen)
+        if (si.descToObject[i].index == templateObject && si.descToObject[i].gen == e_.tables_.objects[templateObject].gen)
             root = static_cast<int32_t>(i);
     if (root < 0) return 0;
 
@@ -143,7 +143,7 @@ uint32_t SceneBuilder::buildCopy(uint32_t templateObject) {
     for (int32_t i : m.built) {
         const ObjectDesc& d = desc.objects[static_cast<size_t>(i)];
         uint32_t o = e_.newObject();
-        ObjectRec& rec = e_.objects_[o];
+        ObjectRec& rec = e_.tables_.objects[o];
         rec.id = i == root ? rootId : rootId + "/" + d.id;
         rec.name = d.name;
         rec.tag = d.tag;
@@ -153,23 +153,23 @@ uint32_t SceneBuilder::buildCopy(uint32_t templateObject) {
         rec.lpos = d.position;
         rec.lrot = Quat::euler(d.rotation);
         rec.lscale = d.scale;
-        e_.ids_[rec.id] = o;
+        e_.tables_.ids[rec.id] = o;
         m.local[i] = o;
     }
     for (int32_t i : m.built) {
         const ObjectDesc& d = desc.objects[static_cast<size_t>(i)];
         uint32_t o = m.local[i];
         if (i == root) {
-            e_.roots_.push_back(o);
+            e_.tables_.roots.push_back(o);
         } else {
             uint32_t p = m.local[d.parent];
-            e_.objects_[o].parent = p;
-            e_.objects_[p].children.push_back(o);
+            e_.tables_.objects[o].parent = p;
+            e_.tables_.objects[p].children.push_back(o);
         }
     }
     buildComponents(m);
-    e_.orderDirty_ = true;
-    e_.hookListsDirty_ = true;
+    e_.tables_.orderDirty = true;
+    e_.tables_.hookListsDirty = true;
     return m.local[root];
 }
 
@@ -180,14 +180,14 @@ void SceneBuilder::buildComponents(const Mapping& m) {
     for (int32_t i : m.built) {
         const ObjectDesc& d = m.desc->objects[static_cast<size_t>(i)];
         uint32_t o = m.local.at(i);
-        e_.objects_[o].comps.resize(d.components.size());
+        e_.tables_.objects[o].comps.resize(d.components.size());
         for (size_t k = 0; k < d.components.size(); ++k) {
             buildComponent(o, static_cast<uint16_t>(k), d.components[k], m);
-            if (d.components[k].isScript) scripts.emplace_back(e_.objects_[o].comps[k].script, &d.components[k]);
+            if (d.components[k].isScript) scripts.emplace_back(e_.tables_.objects[o].comps[k].script, &d.components[k]);
         }
     }
     for (auto [script, c] : scripts) {
-        const ClassInfo* cls = e_.scripts_[script].cls;
+        const ClassInfo* cls = e_.tables_.scripts[script].cls;
         std::vector<bool> given(cls->fields.size(), false);
         for (const FieldSetting& fs : c->fields) {
             if (fs.field < 0 || static_cast<size_t>(fs.field) >= cls->fields.size()) continue;
@@ -200,7 +200,7 @@ void SceneBuilder::buildComponents(const Mapping& m) {
             if (given[f]) continue;
             const FieldAccess& fa = cls->fields[f];
             if (cls->schema.fields[f].kind == FieldKind::List || !fa.value.setHandle) continue;
-            void* addr = fa.address(e_.scripts_[script].inst);
+            void* addr = fa.address(e_.tables_.scripts[script].inst);
             if (!fa.value.getHandle(addr).isNull()) continue;
             HandleId h;
             h.site = e_.newSite(script, cls->schema.fields[f].name);
@@ -210,50 +210,15 @@ void SceneBuilder::buildComponents(const Mapping& m) {
 }
 
 void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc& c, const Mapping& m) {
-    ComponentRec& rec = e_.objects_[o].comps[slot];
+    ComponentRec& rec = e_.tables_.objects[o].comps[slot];
     rec.desc = &c;
     rec.enabled = c.enabled;
     if (c.isScript) {
         rec.type = ComponentType::Count;
-        const ClassInfo* cls = e_.registry_.find(c.script);
-        ScriptRec s;
-        s.alive = true;
-        s.cls = cls;
-        s.object = o;
-        s.slot = slot;
-        uint32_t id;
-        if (!e_.freeScripts_.empty()) {
-            id = e_.freeScripts_.back();
-            e_.freeScripts_.pop_back();
-            s.gen = e_.scripts_[id].gen + 1;
-            e_.scripts_[id] = s;
-        } else {
-            id = static_cast<uint32_t>(e_.scripts_.size());
-            e_.scripts_.push_back(s);
-        }
-        e_.scripts_[id].inst = cls->create();
-        ScriptAccess::setId(*e_.scripts_[id].inst, id);
-        rec.script = id;
+        rec.script = newScript(o, slot, c);
         return;
     }
     rec.type = c.type;
-    auto bindings = [&](const std::vector<BindingDesc>& list) {
-        std::vector<Binding> out;
-        for (const BindingDesc& b : list) {
-            Binding x;
-            HandleId h = m.handle(e_, b.target);
-            x.target = h.index;
-            x.targetGen = h.gen;
-            x.script = b.script;
-            x.action = b.action;
-            x.param = b.param;
-            x.hasArg = b.hasArg;
-            x.arg = argOf(b);
-            out.push_back(std::move(x));
-        }
-        return out;
-    };
-    std::shared_ptr<AnimAssets> anims = e_.sceneInstances_[inst_].anims;
     switch (c.type) {
         case ComponentType::Text: {
             const auto& t = std::get<TextDesc>(c.settings);
@@ -264,12 +229,12 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
         case ComponentType::Image: rec.state = ImageState{std::get<ImageDesc>(c.settings).color}; break;
         case ComponentType::Button: {
             const auto& b = std::get<ButtonDesc>(c.settings);
-            rec.state = ButtonState{b.interactable, bindings(b.onClick)};
+            rec.state = ButtonState{b.interactable, bindingsOf(m, b.onClick)};
             break;
         }
         case ComponentType::Slider: {
             const auto& s = std::get<SliderDesc>(c.settings);
-            rec.state = SliderState{s.min, s.max, s.value, bindings(s.onValueChanged)};
+            rec.state = SliderState{s.min, s.max, s.value, bindingsOf(m, s.onValueChanged)};
             break;
         }
         case ComponentType::TextInput: {
@@ -283,70 +248,116 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
             rec.state = AudioState{a.clip, a.volume, a.loop, a.playOnAwake, false};
             break;
         }
-        case ComponentType::Rigidbody: {
-            const auto& r = std::get<RigidbodyDesc>(c.settings);
-            PhysicsState p;
-            p.kinematic = r.kinematic;
-            p.gravity = r.gravity;
-            p.mass = r.mass;
-            rec.state = std::move(p);
-            break;
-        }
+        case ComponentType::Rigidbody:
         case ComponentType::BoxCollider:
         case ComponentType::SphereCollider:
         case ComponentType::CapsuleCollider:
-        case ComponentType::MeshCollider: {
-            PhysicsState p;
-            std::visit([&](const auto& d) {
-                if constexpr (requires { d.trigger; }) p.trigger = d.trigger;
-            }, c.settings);
-            rec.state = std::move(p);
-            break;
-        }
-        case ComponentType::CharacterBody: rec.state = PhysicsState{}; break;
+        case ComponentType::MeshCollider:
+        case ComponentType::CharacterBody:
+        case ComponentType::HingeJoint: rec.state = physicsStateOf(c, m); break;
         case ComponentType::FirstPersonController:
             rec.state = ControllerState{std::get<FirstPersonControllerDesc>(c.settings).jumpSpeed};
             break;
-        case ComponentType::HingeJoint: {
-            const auto& h = std::get<HingeJointDesc>(c.settings);
-            PhysicsState p;
-            p.useMotor = h.useMotor;
-            p.targetVelocity = h.motor.targetVelocity;
-            p.force = h.motor.force;
-            p.freeSpin = h.motor.freeSpin;
-            HandleId other = m.handle(e_, h.connectedBody);  // inside a copy: the copy's own
-            p.connected = other.index;
-            p.connectedGen = other.gen;
-            rec.state = std::move(p);
-            break;
-        }
         case ComponentType::Camera: rec.enabled = c.enabled && std::get<CameraDesc>(c.settings).enabled; break;
-        case ComponentType::Animator: {
-            const auto& a = std::get<AnimatorDesc>(c.settings);
-            auto it = anims->machines.find(a.controller);
-            std::shared_ptr<const anim::MachineDef> def =
-                it == anims->machines.end() ? std::make_shared<anim::MachineDef>() : it->second;
-            rec.state = AnimatorState{std::make_shared<anim::Animator>(def, c.enabled)};
-            break;
-        }
-        case ComponentType::ClipAnimation: {
-            const auto& a = std::get<ClipAnimationDesc>(c.settings);
-            std::vector<std::shared_ptr<const anim::ClipDef>> clips;
-            for (const std::string& k : a.clips) {
-                auto it = anims->clips.find(k);
-                if (it != anims->clips.end()) clips.push_back(it->second);
-            }
-            std::shared_ptr<const anim::ClipDef> def;
-            if (auto it = anims->clips.find(a.defaultClip); it != anims->clips.end()) def = it->second;
-            rec.state = ClipState{std::make_shared<anim::ClipPlayer>(std::move(clips), def, c.enabled)};
-            break;
-        }
+        case ComponentType::Animator:
+        case ComponentType::ClipAnimation: rec.state = animStateOf(c); break;
         default: break;
     }
 }
 
+/// A script component's record and instance; its fields are set later.
+uint32_t SceneBuilder::newScript(uint32_t o, uint16_t slot, const ComponentDesc& c) {
+        const ClassInfo* cls = e_.registry_.find(c.script);
+    ScriptRec s;
+    s.alive = true;
+    s.cls = cls;
+    s.object = o;
+    s.slot = slot;
+    uint32_t id;
+    if (!e_.tables_.freeScripts.empty()) {
+        id = e_.tables_.freeScripts.back();
+        e_.tables_.freeScripts.pop_back();
+        s.gen = e_.tables_.scripts[id].gen + 1;
+        e_.tables_.scripts[id] = s;
+    } else {
+        id = static_cast<uint32_t>(e_.tables_.scripts.size());
+        e_.tables_.scripts.push_back(s);
+    }
+    e_.tables_.scripts[id].inst = cls->create();
+    ScriptAccess::setId(*e_.tables_.scripts[id].inst, id);
+    return id;
+}
+
+std::vector<Binding> SceneBuilder::bindingsOf(const Mapping& m, const std::vector<BindingDesc>& list) {
+    std::vector<Binding> out;
+    for (const BindingDesc& b : list) {
+        Binding x;
+        HandleId h = m.handle(e_, b.target);
+        x.target = h.index;
+        x.targetGen = h.gen;
+        x.script = b.script;
+        x.action = b.action;
+        x.param = b.param;
+        x.hasArg = b.hasArg;
+        x.arg = argOf(b);
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+/// Colliders, bodies, character bodies and hinges: the state scripts may change.
+PhysicsState SceneBuilder::physicsStateOf(const ComponentDesc& c, const Mapping& m) {
+    PhysicsState p;
+    switch (c.type) {
+        case ComponentType::Rigidbody: {
+            const auto& r = std::get<RigidbodyDesc>(c.settings);
+            p.kinematic = r.kinematic;
+            p.gravity = r.gravity;
+            p.mass = r.mass;
+            break;
+        }
+        case ComponentType::HingeJoint: {
+            const auto& h = std::get<HingeJointDesc>(c.settings);
+            p.useMotor = h.useMotor;
+            p.motor = h.motor;
+            HandleId other = m.handle(e_, h.connectedBody);  // inside a copy: the copy's own
+            p.connected = other.index;
+            p.connectedGen = other.gen;
+            break;
+        }
+        case ComponentType::CharacterBody: break;
+        default:  // the colliders
+            std::visit([&](const auto& d) {
+                if constexpr (requires { d.trigger; }) p.trigger = d.trigger;
+            }, c.settings);
+            break;
+    }
+    return p;
+}
+
+/// An Animator's machine or a ClipAnimation's clips, from the scene's shared assets.
+ComponentState SceneBuilder::animStateOf(const ComponentDesc& c) {
+    const std::shared_ptr<AnimAssets> anims = e_.scenes_.instance(inst_)->anims;
+    if (c.type == ComponentType::Animator) {
+        const auto& a = std::get<AnimatorDesc>(c.settings);
+        auto it = anims->machines.find(a.controller);
+        std::shared_ptr<const anim::MachineDef> def =
+            it == anims->machines.end() ? std::make_shared<anim::MachineDef>() : it->second;
+        return AnimatorState{std::make_shared<anim::Animator>(def, c.enabled)};
+    }
+    const auto& a = std::get<ClipAnimationDesc>(c.settings);
+    std::vector<std::shared_ptr<const anim::ClipDef>> clips;
+    for (const std::string& k : a.clips) {
+        auto it = anims->clips.find(k);
+        if (it != anims->clips.end()) clips.push_back(it->second);
+    }
+    std::shared_ptr<const anim::ClipDef> def;
+    if (auto it = anims->clips.find(a.defaultClip); it != anims->clips.end()) def = it->second;
+    return ClipState{std::make_shared<anim::ClipPlayer>(std::move(clips), def, c.enabled)};
+}
+
 void SceneBuilder::setField(uint32_t script, size_t field, const FieldValue& v, const Mapping& m) {
-    ScriptRec& s = e_.scripts_[script];
+    ScriptRec& s = e_.tables_.scripts[script];
     const FieldAccess& fa = s.cls->fields[field];
     const FieldSchema& schema = s.cls->schema.fields[field];
     void* addr = fa.address(s.inst);
@@ -385,7 +396,7 @@ void SceneBuilder::setField(uint32_t script, size_t field, const FieldValue& v, 
                             const ComponentRec& c = target->comps[k];
                             bool hit = false;
                             if (ops.kind == FieldKind::Script) {
-                                hit = c.type == ComponentType::Count && e_.scripts_[c.script].cls->key == ops.scriptKey;
+                                hit = c.type == ComponentType::Count && e_.tables_.scripts[c.script].cls->key == ops.scriptKey;
                             } else if (ops.component == ComponentType::BoxCollider) {
                                 hit = isCollider(c.type);
                             } else if (ops.component == ComponentType::Image) {
