@@ -347,7 +347,11 @@ struct SettingReader {
         return false;
     }
     bool set(PanelDesc& d, const JsonMember& m) { return m.key == "color" ? (col(m.value, d.color), true) : false; }
-    bool set(ImageDesc& d, const JsonMember& m) { return m.key == "color" ? (col(m.value, d.color), true) : false; }
+    bool set(ImageDesc& d, const JsonMember& m) {
+        if (m.key == "color") return col(m.value, d.color), true;
+        if (m.key == "image") return L.readPicture(ctx, m.value, d.image), true;
+        return false;
+    }
     bool set(TextDesc& d, const JsonMember& m) {
         int k = 0;
         if (m.key == "text") return s(m.value, d.text), true;

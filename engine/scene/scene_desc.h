@@ -135,7 +135,10 @@ struct RectDesc {
     int32_t order = 0;
 };
 struct PanelDesc { dusk::Color color; };
-struct ImageDesc { dusk::Color color; };
+struct ImageDesc {
+    dusk::Color color;
+    std::string image;  // a PNG under the content folder, fitted into the Rect, times `color`
+};
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class TextVAlign : uint8_t { Top, Middle, Bottom };
 struct TextDesc {
