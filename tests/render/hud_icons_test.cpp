@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/game_scripts.h"
-#include "engine/core/ui_layout.h"
-#include "engine/core/world.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/objects/object_tables.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
@@ -53,11 +53,11 @@ TEST_P(HudIcons, EachIconDrawsInsideItsRect) {
         if (!rec || !rec->activeInHierarchy) continue;
         for (const dusk::engine::ComponentRec& c : rec->comps) {
             if (c.type == ComponentType::Text)
-                if (std::optional<ScreenRect> r = dusk::engine::layoutRect(*engine_, o, width_, height_))
+                if (std::optional<ScreenRect> r = dusk::engine::layoutRect(engine_->objects(), o, width_, height_))
                     texts.push_back(*r);
             if (c.type != ComponentType::Image || !c.desc) continue;
             if (std::get<dusk::engine::ImageDesc>(c.desc->settings).image.empty()) continue;
-            if (std::optional<ScreenRect> r = dusk::engine::layoutRect(*engine_, o, width_, height_))
+            if (std::optional<ScreenRect> r = dusk::engine::layoutRect(engine_->objects(), o, width_, height_))
                 icons.push_back({rec->id, *r});
         }
     }
