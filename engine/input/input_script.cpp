@@ -1,5 +1,7 @@
 #include "engine/input/input_script.h"
 
+#include "engine/trace/format.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -26,9 +28,7 @@ std::string inQuotes(std::string_view s) {
 
 template <class T>
 bool parseWhole(std::string_view s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return engine::readNumber(s, out);
 }
 
 // Scene numbers are 32-bit floats; "inf" and "nan" are no position.
