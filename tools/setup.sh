@@ -12,6 +12,7 @@ packages=(
   libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev libpng-dev libstb-dev libtinygltf-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  emscripten dpkg-dev tcl nodejs
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game twice, plain and with AddressSanitizer + UndefinedBehaviorSanitizer,
 # and runs the whole test suite through ctest in each. The benchmarks are built
-# in the plain build (not run).
+# in the plain build (not run). Then the web build's checks (tools/web_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
@@ -20,3 +20,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON -D
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The web build: the same engine and game in WebAssembly, whose menu-to-level
+# trace must equal the native build's.
+tools/web_test.sh build-web

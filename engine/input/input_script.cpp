@@ -351,7 +351,8 @@ std::span<const InputCommand> InputScript::frame(int64_t f) const {
     auto lo = std::lower_bound(commands.begin(), commands.end(), f,
                                [](const InputCommand& c, int64_t v) { return c.frame < v; });
     auto hi = std::upper_bound(lo, commands.end(), f, [](int64_t v, const InputCommand& c) { return v < c.frame; });
-    return {lo, hi};
+    // Pointer and count: every C++ library's span takes that pair.
+    return {commands.data() + (lo - commands.begin()), static_cast<size_t>(hi - lo)};
 }
 
 InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const SchemaProvider& classes,
