@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3
   libsimdjson-dev libfast-float-dev
+  librecast-dev
   libbullet-dev
   libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev

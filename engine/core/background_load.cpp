@@ -6,14 +6,17 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/nav/scene_geometry.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::engine {
 
 namespace {
 
-// Reading takes this share of the progress, parsing and validating the rest.
+// Reading takes this share of the progress, parsing and validating the next
+// part, baking the navigation mesh the rest.
 constexpr float kReadShare = 0.5f;
+constexpr float kParsedShare = 0.9f;
 
 /// The work itself, in steps; both kinds of load drive it.
 struct Preparation {
@@ -23,9 +26,10 @@ struct Preparation {
     std::ifstream in;
     std::string text;
     uint64_t size = 0;
-    enum class Stage { Locate, Read, Parse, Done, Failed } stage = Stage::Locate;
+    enum class Stage { Locate, Read, Parse, Bake, Done, Failed } stage = Stage::Locate;
     std::string errors;
     std::shared_ptr<const SceneDesc> desc;
+    std::shared_ptr<const nav::PreparedNav> nav;
 
     Preparation(const SceneSource& s, std::string n) : source(s), name(std::move(n)) {}
 
@@ -36,6 +40,7 @@ struct Preparation {
                 return size ? kReadShare * static_cast<float>(static_cast<double>(text.size()) / static_cast<double>(size))
                             : kReadShare;
             case Stage::Parse: return kReadShare;
+            case Stage::Bake: return kParsedShare;
             case Stage::Done: return 1;
             case Stage::Failed: return 0;
         }
@@ -76,9 +81,13 @@ struct Preparation {
                 text.clear();
                 text.shrink_to_fit();
                 if (!desc) return fail(why.empty() ? "scene \"" + name + "\" did not load" : why);
-                stage = Stage::Done;
+                stage = Stage::Bake;
                 return;
             }
+            case Stage::Bake:
+                nav = nav::prepareNav(*desc);
+                stage = Stage::Done;
+                return;
             case Stage::Done:
             case Stage::Failed: return;
         }
@@ -94,6 +103,7 @@ public:
     const std::string& errors() const override { return p_.errors; }
     bool ready() const override { return p_.stage == Preparation::Stage::Done && p_.desc; }
     std::shared_ptr<const SceneDesc> take() override { return std::move(p_.desc); }
+    std::shared_ptr<const nav::PreparedNav> takeNav() override { return std::move(p_.nav); }
 
 private:
     Preparation p_;
@@ -129,6 +139,7 @@ public:
     const std::string& errors() const override { return p_.errors; }
     bool ready() const override { return done_ && p_.stage == Preparation::Stage::Done && p_.desc; }
     std::shared_ptr<const SceneDesc> take() override { return std::move(p_.desc); }
+    std::shared_ptr<const nav::PreparedNav> takeNav() override { return std::move(p_.nav); }
 
 private:
     bool failedNow() const { return p_.stage == Preparation::Stage::Failed; }

@@ -5,7 +5,8 @@
 // scene in on the main thread once it is ready.
 //
 // Preparing is: find the file, read it in chunks (progress follows the bytes
-// read), then parse and validate it (the last part of the progress).
+// read), parse and validate it, then bake its navigation mesh (the last parts
+// of the progress).
 
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@ namespace dusk::engine {
 
 class SceneSource;
 struct SceneDesc;
+namespace nav {
+struct PreparedNav;
+}
 
 class PreparedLoad {
 public:
@@ -28,6 +32,8 @@ public:
     virtual bool ready() const = 0;
     /// The prepared scene, once ready (and only once).
     virtual std::shared_ptr<const SceneDesc> take() = 0;
+    /// Its navigation mesh, baked with it (once ready, and only once).
+    virtual std::shared_ptr<const nav::PreparedNav> takeNav() = 0;
 };
 
 /// Bytes a sliced load reads per frame.

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "engine/core/background_load.h"
+#include "engine/core/nav_bridge.h"
 #include "engine/core/scene_build.h"
 #include "engine/physics/world.h"
 #include "engine/player/player_controls.h"
@@ -78,6 +79,7 @@ void Engine::finishFrame() {
     stepStartAndUpdate();
     stepTimed();
     stepAnimation();
+    stepNavigation();
     stepEndOfFrame();
     if (snapshotWanted_) {
         writeSnapshot();
@@ -93,6 +95,7 @@ void Engine::rebuildHookLists() {
     updateHot_.clear();
     pendingStart_.clear();
     animList_.clear();
+    navList_.clear();
     controllers_.clear();
     runnable_.resize(scripts_.size(), 0);
     for (uint32_t o : order) {
@@ -107,6 +110,10 @@ void Engine::rebuildHookLists() {
             const ComponentRec& c = rec.comps[i];
             if (c.type == ComponentType::Animator || c.type == ComponentType::ClipAnimation) {
                 animList_.emplace_back(o, static_cast<uint16_t>(i));
+                continue;
+            }
+            if (c.type == ComponentType::NavAgent) {
+                navList_.emplace_back(o, static_cast<uint16_t>(i));
                 continue;
             }
             if (c.type != ComponentType::Count) continue;
@@ -342,7 +349,8 @@ void Engine::loadImmediate(std::string_view name) {
     immediateLoad_ = std::move(desc);  // of several in one frame, the last is taken
 }
 
-void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
+void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async,
+                      std::shared_ptr<const nav::PreparedNav> nav) {
     // The replaced objects' destroyed hooks, in scene order, before `loaded`.
     std::vector<uint32_t> order = sceneOrder();
     std::vector<uint32_t> keptRoots;
@@ -409,6 +417,7 @@ void Engine::switchTo(std::shared_ptr<const SceneDesc> scene, bool async) {
     // colliders that live on carry over.
     if (physics_) physics_->clear();
     physicsDirty_ = true;
+    navSceneSwitched(*scene, std::move(nav));
 
     // The new scene.
     int inst = ++sceneCounter_;
@@ -438,6 +447,7 @@ struct Engine::BackgroundLoad {
     float progress = 0;
     std::shared_ptr<const SceneDesc> desc;
     std::unique_ptr<PreparedLoad> prepared;  // Thread and Slices modes
+    std::shared_ptr<const nav::PreparedNav> nav;  // baked with the scene
 };
 
 uint32_t Engine::loadBackground(std::string_view name) {
@@ -454,7 +464,7 @@ uint32_t Engine::loadBackground(std::string_view name) {
         if (!load->desc) {
             error(errors.empty() ? "no scene named \"" + load->name + "\"" : errors);
             load->failed = true;
-        } else if (options_.loadFrames <= 0) {
+        } else if (load->nav = nav::prepareNav(*load->desc); options_.loadFrames <= 0) {
             load->done = true;
             load->progress = 1;
         } else {
@@ -490,6 +500,7 @@ void Engine::progressBackgroundLoads() {
             }
             if (p.ready()) {
                 l.desc = p.take();
+                l.nav = p.takeNav();
                 ready = true;
             }
         }
@@ -504,7 +515,7 @@ void Engine::progressBackgroundLoads() {
         l.desc.reset();
         l.done = true;
         l.progress = 1;
-        switchTo(std::move(desc), true);
+        switchTo(std::move(desc), true, std::move(l.nav));
     }
 }
 

@@ -39,6 +39,10 @@ class Store;
 class TraceSink;
 class SceneLoaderService;
 class PlayerControls;
+struct NavRuntime;
+namespace nav {
+struct PreparedNav;
+}
 /// Down, move, up (PlayerControls' PointerPhase, without its header here).
 using PointerPhaseCode = uint8_t;
 namespace physics {
@@ -268,6 +272,15 @@ public:
     const PhysicsTimes& physicsTimes() const { return physicsTimes_; }
     void resetPhysicsTimes() { physicsTimes_ = {}; }
 
+    // Navigation (nav_bridge.cpp): NavAgent components walk in step 5.
+    void navSetDestination(HandleId agent, Vec3 destination);
+    void navSetSpeed(HandleId agent, float speed);
+    bool navDestination(HandleId agent, Vec3& destination);
+    float navSpeed(HandleId agent);
+    float navRemainingDistance(HandleId agent);
+    /// The open scene's mesh path between two points (empty: none), for tools.
+    std::vector<Vec3> navFindPath(Vec3 from, Vec3 to) const;
+
     // Component state, for the platform's handle classes.
     void setText(ComponentRec& c, uint32_t object, std::string_view text);
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
@@ -350,6 +363,7 @@ private:
     void stepStartAndUpdate();
     void stepTimed();
     void stepAnimation();
+    void stepNavigation();
     void stepEndOfFrame();
     void writeSnapshot();
     void writeFieldValue(std::string& out, const ScriptRec& script, size_t field);
@@ -374,7 +388,9 @@ private:
     void applyDestructions();
 
     // scenes
-    void switchTo(std::shared_ptr<const SceneDesc> scene, bool async);
+    void switchTo(std::shared_ptr<const SceneDesc> scene, bool async,
+                  std::shared_ptr<const nav::PreparedNav> nav = nullptr);
+    void navSceneSwitched(const SceneDesc& scene, std::shared_ptr<const nav::PreparedNav> prepared);
     void progressBackgroundLoads();
 
     // scripts
@@ -424,6 +440,7 @@ private:
     std::vector<HotEntry> updateHot_;
     std::vector<uint32_t> pendingStart_;                   // not yet started
     std::vector<std::pair<uint32_t, uint16_t>> animList_;  // animation components
+    std::vector<std::pair<uint32_t, uint16_t>> navList_;   // NavAgent components
     std::vector<uint32_t> controllers_;                    // see controllers()
     std::vector<uint8_t> runnable_;
     bool hookListsDirty_ = true;
@@ -487,6 +504,8 @@ private:
     bool physicsDirty_ = true;
     bool physicsWriting_ = false;  // writing back: not a pose change of the engine's own
     PhysicsTimes physicsTimes_;
+
+    std::unique_ptr<NavRuntime> nav_;
 
     // [ads] Last, so that the trace and frame it refers to come first.
     void deliverAdEvents();

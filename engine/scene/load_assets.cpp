@@ -308,6 +308,24 @@ void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& o
                 else if (f.key == "end") readFloat(ctx, f.value, out.fog.end, Range::NonNegative);
                 else unknownKey(ctx, m.value, f);
             }
+        } else if (m.key == "navigation") {
+            if (!expectObject(ctx, m.value)) continue;
+            NavBakeDesc& n = out.navigation;
+            for (const JsonMember& f : m.value.members) {
+                if (f.key == "cellSize") readFloat(ctx, f.value, n.cellSize, Range::Positive);
+                else if (f.key == "agentRadius") readFloat(ctx, f.value, n.agentRadius, Range::NonNegative);
+                else if (f.key == "agentHeight") readFloat(ctx, f.value, n.agentHeight, Range::Positive);
+                else if (f.key == "agentClimb") readFloat(ctx, f.value, n.agentClimb, Range::NonNegative);
+                else if (f.key == "agentSlope") {
+                    float a = n.agentSlope;
+                    if (readFloat(ctx, f.value, a, Range::NonNegative)) {
+                        if (a >= 90) errorAt(ctx, f.value, "must be below 90");
+                        else n.agentSlope = a;
+                    }
+                } else {
+                    unknownKey(ctx, m.value, f);
+                }
+            }
         } else {
             errorKey(ctx, v, m, "unknown setting \"" + std::string(m.key) + "\"");
         }

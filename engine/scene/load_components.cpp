@@ -70,6 +70,12 @@ struct SettingReader {
     }
 
     bool set(std::monostate&, const JsonMember&) { return false; }
+    template <class Collider>
+    bool nav(Collider& d, const JsonMember& m) {
+        if (m.key == "nav") return b(m.value, d.nav), true;
+        if (m.key == "navDoor") return b(m.value, d.navDoor), true;
+        return false;
+    }
     bool set(RigidbodyDesc& d, const JsonMember& m) {
         if (m.key == "mass") return f(m.value, d.mass, Range::Positive), true;
         if (m.key == "kinematic") return b(m.value, d.kinematic), true;
@@ -77,18 +83,21 @@ struct SettingReader {
         return false;
     }
     bool set(BoxColliderDesc& d, const JsonMember& m) {
+        if (nav(d, m)) return true;
         if (m.key == "size") return nonNegative(m.value, d.size), true;
         if (m.key == "center") return v3(m.value, d.center), true;
         if (m.key == "trigger") return b(m.value, d.trigger), true;
         return false;
     }
     bool set(SphereColliderDesc& d, const JsonMember& m) {
+        if (nav(d, m)) return true;
         if (m.key == "radius") return f(m.value, d.radius, Range::NonNegative), true;
         if (m.key == "center") return v3(m.value, d.center), true;
         if (m.key == "trigger") return b(m.value, d.trigger), true;
         return false;
     }
     bool set(CapsuleColliderDesc& d, const JsonMember& m) {
+        if (nav(d, m)) return true;
         if (m.key == "radius") return f(m.value, d.radius, Range::NonNegative), true;
         if (m.key == "height") return f(m.value, d.height, Range::NonNegative), true;
         if (m.key == "center") return v3(m.value, d.center), true;
@@ -96,6 +105,7 @@ struct SettingReader {
         return false;
     }
     bool set(MeshColliderDesc& d, const JsonMember& m) {
+        if (nav(d, m)) return true;
         if (m.key == "trigger") return b(m.value, d.trigger), true;
         if (m.key == "mesh") {
             if (object.member("vertices")) {

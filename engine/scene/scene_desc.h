@@ -58,15 +58,22 @@ struct BindingDesc {
 // [SECTION] engine component settings, each with its defaults.
 
 struct RigidbodyDesc { float mass = 1; bool kinematic = false; bool gravity = true; };
-struct BoxColliderDesc { dusk::Vec3 size{1, 1, 1}; dusk::Vec3 center; bool trigger = false; };
-struct SphereColliderDesc { float radius = 0.5f; dusk::Vec3 center; bool trigger = false; };
-struct CapsuleColliderDesc { float radius = 0.5f; float height = 2; dusk::Vec3 center; bool trigger = false; };
+// Every collider also has two settings for the navigation bake: `nav` false
+// leaves it out; `navDoor` marks a door's leaf, left out too, whose floor is
+// walkable only while the leaf is a trigger or hidden.
+struct BoxColliderDesc { dusk::Vec3 size{1, 1, 1}; dusk::Vec3 center; bool trigger = false; bool nav = true; bool navDoor = false; };
+struct SphereColliderDesc { float radius = 0.5f; dusk::Vec3 center; bool trigger = false; bool nav = true; bool navDoor = false; };
+struct CapsuleColliderDesc {
+    float radius = 0.5f; float height = 2; dusk::Vec3 center; bool trigger = false; bool nav = true; bool navDoor = false;
+};
 /// `mesh` "self" uses the object's Mesh shape; otherwise the inline triangles.
 struct MeshColliderDesc {
     bool self = true;
     std::vector<dusk::Vec3> vertices;
     std::vector<std::array<int32_t, 3>> triangles;
     bool trigger = false;
+    bool nav = true;
+    bool navDoor = false;
 };
 struct CharacterBodyDesc { float radius = 0.4f; float height = 1.8f; float stepHeight = 0.3f; float maxSlope = 45; };
 struct FirstPersonControllerDesc { float walkSpeed = 3; float runSpeed = 6; float jumpSpeed = 5; };
@@ -180,12 +187,21 @@ struct ObjectDesc {
 // [SECTION] scene-level data
 
 struct FogDesc { dusk::Color color; float start = 0; float end = 100; };
+/// The navigation mesh's bake: grid cell size, and the agent it is cut for.
+struct NavBakeDesc {
+    float cellSize = 0.2f;
+    float agentRadius = 0.4f;
+    float agentHeight = 1.8f;
+    float agentClimb = 0.4f;
+    float agentSlope = 45;
+};
 struct SceneSettingsDesc {
     std::string skybox;  // key of a sky in `materials`, empty for none
     bool queriesHitTriggers = true;
     dusk::Color ambient{0.1f, 0.1f, 0.12f, 1};
     bool hasFog = false;
     FogDesc fog;
+    NavBakeDesc navigation;
 };
 
 enum class MaterialKind : uint8_t { Skybox, Surface };

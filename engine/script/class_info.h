@@ -11,6 +11,7 @@
 #include "engine/script/schema.h"
 #include "platform/audio.h"
 #include "platform/handles.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/script.h"
 

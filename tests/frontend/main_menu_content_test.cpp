@@ -103,12 +103,14 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
                                             text(loadAt + 1, panel + "_percent", "66.7%"),
                                             text(loadAt + 2, panel + "_percent", "100.0%")}))
             << r.dump();
-        // The first day level is the day house, the first story level and the
+        // The first day and night levels, the first two story levels and the
         // second space level have their own scenes; the other buttons lead to
         // the sandbox for now.
         const std::string level = panel == "load1"     ? "DayHouse"
                                   : panel == "load4_a" ? "Story1"
                                   : panel == "load3_b" ? "Parkour2"
+                                  : panel == "load2"   ? "NightHouse"
+                                  : panel == "load4_b" ? "Story2"
                                                        : "Sandbox";
         EXPECT_TRUE(r.inOrder({sceneLine(loadAt, "load", level, true), sceneLine(loadAt + 2, "loaded", level, true),
                                f(loadAt + 4) + "\"ev\":\"destroy\",\"obj\":\"" + panel + "\"}"}))

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,69 @@ TEST(ContentPause, MenuOptionsAndEveryPauseMenuReachTheSettings) {
                                active(16, road.postCamera, true), active(18, s + "page", true)}))
             << r.dump();
         EXPECT_EQ(r.grep(f(20) + R"("ev":"audio","op":"volume")").size(), road.sources) << r.dump();
+        EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+    }
+}
+
+
+std::string shippedPrefab(const std::string& name) {
+    std::ifstream in(contentDir() + "/prefabs/" + name + ".json", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ContentPause, ParkourAndStoryPrefabsPauseResumeAndLeaveThroughTheirLoadingPanel) {
+    // The two pause prefabs no shipped level carries yet, each in a small
+    // level with the touch HUD, wired as the docs say.
+    struct Prefab {
+        const char* name;
+        const char* script;
+        const char* pauseAction;
+        std::string hudFields;
+        std::vector<std::string> hidden;  // what the pause hides, in its order
+    };
+    const std::vector<Prefab> prefabs = {
+        {"ParkourPause", "PauseS", "PauseGame",
+         R"("joystick": "touchHud/joystick", "look": "touchHud/look", "jump": "touchHud/jump",
+            "paus": "touchHud/pause", "run": "touchHud/run")",
+         {"touchHud/joystick", "touchHud/look", "touchHud/jump", "touchHud/pause", "touchHud/run"}},
+        {"StoryPause", "pause", "Pause",
+         R"("joystick": "touchHud/joystick", "look": "touchHud/look", "jump": "touchHud/jump",
+            "sprint": "touchHud/run", "paus": "touchHud/pause", "tipPanel": "tip", "Key": "touchHud/keys",
+            "Times": "clock", "Shoot": "touchHud/shoot", "Trigger": "exitVolume")",
+         {"touchHud/joystick", "touchHud/look", "touchHud/jump", "touchHud/run", "touchHud/pause", "tip", "clock",
+          "touchHud/shoot", "touchHud/keys"}},
+    };
+    for (const Prefab& p : prefabs) {
+        SCOPED_TRACE(p.name);
+        SceneFixture fx;
+        for (const char* name : {"TouchHud", "SettingsPanels", p.name}) fx.addPrefab(name, shippedPrefab(name));
+        fx.addScene("MainMenu", R"({ "format": 1, "name": "MainMenu", "objects": [ { "id": "menuThing" } ] })");
+        fx.addScene("Level", std::string(R"({ "format": 1, "name": "Level", "objects": [
+          { "id": "tip" }, { "id": "clock" }, { "id": "exitVolume" },
+          { "id": "touchHud", "prefab": "TouchHud", "overrides": { "pause": { "components": { "Button": { "onClick": [
+            { "target": "pauseMenu", "script": ")") + p.script + R"(", "action": ")" + p.pauseAction + R"(" } ] } } } } },
+          { "id": "pauseMenu", "prefab": ")" + p.name + R"(", "overrides": { "pauseMenu": { "components": { ")" +
+                                  p.script + R"(": { "fields": { )" + p.hudFields + R"( } } } } } } ] })");
+        RunResult r = fx.run("Level",
+                             "@2 click touchHud/pause\n@4 click pauseMenu/btn_options\n@6 click pauseMenu/btn_optionsBack\n"
+                             "@8 click pauseMenu/btn_resume\n@10 click touchHud/pause\n@12 click pauseMenu/btn_mainMenu\n",
+                             {"--frames", "50"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> want;
+        for (const std::string& id : p.hidden) want.push_back(active(2, id, false));
+        std::vector<std::string> got;
+        for (const std::string& l : r.grep(f(2) + R"("ev":"active")"))
+            if (l.find("pauseMenu/") == std::string::npos) got.push_back(l);
+        EXPECT_EQ(got, want) << r.dump();
+        EXPECT_TRUE(r.inOrder({timescale(2, 0), active(4, "pauseMenu/optionsPanel", true),
+                               active(6, "pauseMenu/pausePanel", true), timescale(8, 1), timescale(10, 0),
+                               active(12, "pauseMenu/loadMenu", true),
+                               sceneLine(42, "load", "MainMenu", true), sceneLine(44, "loaded", "MainMenu", true)}))
+            << r.dump();
+        // The two menus run the clock again before and after showing the panel.
+        EXPECT_TRUE(r.has(timescale(12, 1))) << r.dump();
         EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
     }
 }

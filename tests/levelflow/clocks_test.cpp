@@ -52,6 +52,26 @@ TEST(LevelflowStopwatch, ShowsTheElapsedTimeWithTwoDecimalsHalvesAwayFromZero) {
         << r.dump();
 }
 
+TEST(LevelflowClocks, BothClocksStandStillWhilePaused) {
+    // Escape pauses through the pause menu's script (time scale 0 from the
+    // next frame); its Resume gives time back.
+    FlowScene s{"Tip", R"("TipPin": "tip")", {}, {"tip", "pausePanel"}};
+    s.objects = clockObject("Timer", R"("totalTime": 3, "timerText": "clock")") + R"(
+      { "id": "watch", "components": [ { "type": "Text" }, { "script": "Zamanlayıcı", "fields": { "zamanText": "watch" } } ] },
+      { "id": "ctl", "components": [ { "script": "Pause", "fields": { "PausePanel": "pausePanel", "Menu": "Flow" } } ] },)";
+    RunResult r = runFlow(s, "@2 key Escape\n@8 call ctl Pause Resume\n", 12, {}, {"--dt", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Frames 3 to 8 run at time scale 0: no clock text changes in them.
+    for (const std::string& l : r.grep("\"ev\":\"text\"")) {
+        const int f = std::atoi(l.c_str() + 5);
+        EXPECT_TRUE(f <= 2 || f >= 9) << l;
+    }
+    EXPECT_TRUE(r.inOrder({at(2, "text:watch=0.75"), at(9, "text:watch=1.00"), at(10, "text:watch=1.25")})) << r.dump();
+    // 2.25 left when paused, then 2, 1.75 and 1.5: still a 2.
+    EXPECT_EQ(r.grep("\"obj\":\"clock\""), (std::vector<std::string>{at(0, "text:clock=Time Left: 3"), at(1, "text:clock=Time Left: 2")}))
+        << r.dump();
+}
+
 // The panel: `end` carries `thetime`; the clock shown during play is its
 // `TheText`, so opening the panel also stops the clock.
 FlowScene panelScene() {

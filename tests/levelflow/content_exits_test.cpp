@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"DayHouseFinalGate", "DayHouse",
                  "@2 put player 28 0.95 13.5\n@3 call finalGate Door Open\n@100 move 0 1\n@180 move 0 0\n@190 click dayHouseLeaveBtn\n",
                  240, R"("obj":"dayHouseLeaveBtn","value":true)", "MainMenu"},
+        ExitCase{"NightHouseFrontDoor", "NightHouse", "@5 put player -13.5 0.95 -9\n@10 click nightLeaveBtn\n", 60,
+                 R"({"f":5,"ev":"active","obj":"nightLeaveBtn","value":true})", "MainMenu"},
         // The story level's secret way out: the shed's button opens the portal.
         ExitCase{"Story1Portal", "Story1",
                  "@250 put player 9 0.95 19.5\n@260 click btnPortal\n@270 put player 12.5 0.95 19.5\n", 320,
@@ -69,6 +71,75 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"Parkour2Again", "Parkour2", "@181 click btnEndAgain\n", 190, R"({"f":179,"ev":"active","obj":"endPanel","value":true})",
                  "Sandbox", {"--dt", "0.25"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelflowContentExit, Parkour2sClocksStandStillWhilePausedAndThePanelComesLater) {
+    // Paused from the touch HUD in frame 8, resumed from the pause panel in
+    // frame 20: twelve frames without time, so the course's end moves from
+    // frame 179 to 191.
+    RunResult r = runContent("Parkour2", "@8 click touchHud/pause\n@20 click pauseMenu/btn_resume\n",
+                             {"--frames", "195", "--dt", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& l : r.grep(R"("ev":"text","obj":")")) {
+        const int f = std::atoi(l.c_str() + 5);
+        EXPECT_TRUE(f <= 8 || f > 20) << l;
+    }
+    EXPECT_TRUE(r.inOrder({R"({"f":8,"ev":"text","obj":"stopwatchText","value":"2.25"})",
+                           R"({"f":21,"ev":"text","obj":"stopwatchText","value":"2.50"})",
+                           R"({"f":191,"ev":"text","obj":"endTime","value":"45.00"})",
+                           R"({"f":191,"ev":"active","obj":"endPanel","value":true})"}))
+        << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
+TEST(LevelflowContentExit, Parkour2sLeverEndsTheRunAndThePanelKeepsTheTimeItWasPulledAt) {
+    RunResult r = runContent("Parkour2", "@20 put player 1.5 0.95 28\n@22 click btnLever\n@30 click btnEndMenu\n",
+                             {"--frames", "40", "--dt", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.inOrder({R"({"f":20,"ev":"active","obj":"btnLever","value":true})",
+                           R"({"f":21,"ev":"text","obj":"stopwatchText","value":"5.50"})",
+                           R"({"f":22,"ev":"anim","obj":"courseEnd","param":"pull","value":true})",
+                           R"({"f":22,"ev":"active","obj":"clocks","value":false})",
+                           R"({"f":22,"ev":"active","obj":"blackScreen","value":true})",
+                           R"({"f":22,"ev":"log","msg":"LeverDownAnim is succesfully work!"})",
+                           // The lever's swing ends a second later on the panel.
+                           R"({"f":26,"ev":"text","obj":"endTime","value":"5.50"})",
+                           R"({"f":26,"ev":"active","obj":"endPanel","value":true})",
+                           R"({"f":30,"ev":"active","obj":"touchHud/keys","value":false})",
+                           R"({"f":34,)" + loadedAsync("MainMenu")}))
+        << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
+TEST(LevelflowContentExit, Story2EndsThroughTheCodeTheEnemyLeaves) {
+    // The shoot-out's own script kills the enemy, which leaves the code;
+    // a wrong code opens nothing, the right one the way out, whose black
+    // screen gives way to the ending and its button to the menu.
+    std::ifstream demo(std::string(DUSK_SOURCE_DIR) + "/demo/story2_shootout.txt");
+    std::stringstream input;
+    input << demo.rdbuf() << R"(
+@330 put player 2.2 0.95 -10
+@340 click story2KeypadBtn
+@350 type story2KeypadInput 4279
+@355 click story2KeypadEnter
+@360 type story2KeypadInput 4729
+@370 click story2KeypadEnter
+@380 put player 0 0.95 -11
+@480 click story2EndMenu
+)";
+    RunResult r = runContent("Story2", input.str(), {"--frames", "520"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.inOrder({R"({"f":218,"ev":"active","obj":"code","value":true})",
+                           R"({"f":340,"ev":"active","obj":"story2KeypadPanel","value":true})",
+                           R"({"f":370,"ev":"active","obj":"story2ExitGlow","value":true})",
+                           R"({"f":370,"ev":"active","obj":"story2Exit","value":true})",
+                           R"({"f":370,"ev":"active","obj":"story2KeypadVolume","value":false})",
+                           R"({"f":380,"ev":"active","obj":"black","value":true})",
+                           R"({"f":453,"ev":"active","obj":"story2EndText","value":true})",
+                           R"({"f":512,)" + loadedAsync("MainMenu")}))
+        << r.dump();
+    EXPECT_EQ(r.grep(R"("obj":"story2ExitGlow")").size(), 1u) << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
 
 std::string readContent(const std::string& rel) {
     std::ifstream in(contentDir() + "/" + rel);

@@ -85,5 +85,13 @@ TEST(LevelflowStory1Ambience, DayAndNightFlipBothWaysAlsoForAThrownCushion) {
         << r.dump();
 }
 
+TEST(LevelflowStory1Pause, APauseHoldsTheOpeningPanelBack) {
+    // A second of pause at the start: the controls come a second later.
+    RunResult r = runContent("Story1", "@100 click touchHud/pause\n@160 click pauseMenu/btn_resume\n", {"--frames", "320"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.has(active(300, "storyIntro", false))) << r.dump();
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+}
+
 }  // namespace
 }  // namespace dusk::test

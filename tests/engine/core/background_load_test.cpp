@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include <unistd.h>
 
 #include "engine/core/background_load.h"
+#include "engine/nav/scene_geometry.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace dusk::test {
@@ -158,6 +160,57 @@ TEST_F(BackgroundLoad, AMissingSceneFailsAndNeverReportsDone) {
         bool error = false;
         for (const auto& l : trace.lines()) error |= l.find(R"("ev":"error","msg":"no scene named \"Nowhere\"")") != std::string::npos;
         EXPECT_TRUE(error);
+    }
+}
+
+}  // namespace
+}  // namespace dusk::test
+
+namespace dusk::test {
+namespace {
+
+TEST(BackgroundLoadNav, TheNavigationMeshIsBakedWithTheSceneOnTheWorkerAndInSlices) {
+    for (auto mode : {engine::LoadMode::Thread, engine::LoadMode::Slices}) {
+        SCOPED_TRACE(mode == engine::LoadMode::Thread ? "thread" : "slices");
+        EngineFixture fx;
+        fx.scenes.add("Start", R"({ "format": 1, "name": "Start", "objects": [ { "id": "menu" } ] })");
+        // Prepared loads read files: the scene's file is named as its scene.
+        const fs::path dir = fs::temp_directory_path() / ("duskhouse-walk-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        const std::string path = (dir / "Walk.json").string();
+        std::ofstream(path) << R"({ "format": 1, "name": "Walk", "objects": [
+          { "id": "floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+          { "id": "wall", "position": [0, 1, 0], "components": [ { "type": "BoxCollider", "size": [0.4, 2, 12] } ] },
+          { "id": "agent", "components": [ { "type": "NavAgent" } ] } ] })";
+        fx.scenes.addFile("Walk", path);
+        // Prepared by itself: the bake comes with the scene.
+        auto prepared = engine::startPreparedLoad(fx.scenes, "Walk", mode == engine::LoadMode::Thread);
+        for (int i = 0; i < 20000 && !prepared->ready() && !prepared->failed(); ++i) {
+            prepared->step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_TRUE(prepared->ready()) << prepared->errors();
+        auto nav = prepared->takeNav();
+        ASSERT_TRUE(nav && nav->mesh);
+        EXPECT_GT(nav->mesh->polygonCount(), 1);
+        // Switched in by the engine, the mesh is the scene's: paths go round the wall.
+        engine::EngineOptions o;
+        o.loadMode = mode;
+        engine::Engine e(fx.registry, fx.scenes, *fx.store, fx.trace, o);
+        std::string errors;
+        e.open(fx.scenes.load("Start", errors));
+        uint32_t op = 0;
+        for (int i = 0; i < 20000 && !(op && e.asyncDone(op)); ++i) {
+            e.beginFrame(1.0 / 60.0);
+            if (i == 0) op = e.loadBackground("Walk");
+            e.finishFrame();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_TRUE(e.asyncDone(op)) << fx.dump();
+        e.beginFrame(1.0 / 60.0);
+        e.finishFrame();
+        EXPECT_GE(e.navFindPath({-4, 0, 0}, {4, 0, 0}).size(), 3u);
+        fs::remove_all(dir);
     }
 }
 

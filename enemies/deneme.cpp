@@ -1,0 +1,9 @@
+#include "enemies/deneme.h"
+
+namespace dusk::game {
+
+void Deneme::onTriggerEnter(dusk::Collider) {
+    if (Enemy* e = enemy.get()) e->ChaseDistance = static_cast<float>(howmuch);
+}
+
+}  // namespace dusk::game
