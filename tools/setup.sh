@@ -13,7 +13,7 @@ packages=(
   libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev libpng-dev libstb-dev libtinygltf-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  emscripten dpkg-dev tcl nodejs
+  emscripten dpkg-dev tcl nodejs chromium
 )
 
 missing=()
@@ -22,6 +22,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm comes with some builds of node itself; Debian's package only where it does not.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
