@@ -9,6 +9,8 @@ void registerGameScripts(engine::Registry& r) {
     registerInteractionScripts(r);
     registerPropsScripts(r);
     registerEnemiesScripts(r);
+    registerEconomyScripts(r);
+    registerRespawnScripts(r);
     registerLevelflowScripts(r);
     r.finish();
 }

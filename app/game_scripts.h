@@ -17,6 +17,8 @@ void registerFrontendScripts(engine::Registry& registry);
 void registerInteractionScripts(engine::Registry& registry);
 void registerPropsScripts(engine::Registry& registry);
 void registerEnemiesScripts(engine::Registry& registry);
+void registerEconomyScripts(engine::Registry& registry);
+void registerRespawnScripts(engine::Registry& registry);
 void registerLevelflowScripts(engine::Registry& registry);
 
 }  // namespace dusk::app

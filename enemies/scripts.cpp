@@ -2,7 +2,7 @@
 
 #include "app/game_scripts.h"
 #include "engine/script/registry.h"
-#include "enemies/deneme.h"
+#include "enemies/deneme_upper.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy1.h"
 #include "enemies/enemy_control.h"

@@ -304,6 +304,9 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
             break;
         }
         case ComponentType::CharacterBody: rec.state = PhysicsState{}; break;
+        case ComponentType::FirstPersonController:
+            rec.state = ControllerState{std::get<FirstPersonControllerDesc>(c.settings).jumpSpeed};
+            break;
         case ComponentType::HingeJoint: {
             const auto& h = std::get<HingeJointDesc>(c.settings);
             PhysicsState p;

@@ -96,11 +96,16 @@ struct PhysicsState {
     Vec3 meshScale;
     bool meshOnDynamicReported = false;
 };
+/// The first-person controller's settings that scripts may change.
+struct ControllerState {
+    float jumpSpeed = 5;
+};
 /// Components whose behaviour comes with later work keep only their flag.
 struct PlainState {};
 
 using ComponentState = std::variant<PlainState, TextState, ImageState, ButtonState, SliderState,
-                                    TextInputState, LightState, AnimatorState, ClipState, AudioState, PhysicsState>;
+                                    TextInputState, LightState, AnimatorState, ClipState, AudioState, PhysicsState,
+                                    ControllerState>;
 
 struct ComponentRec {
     ComponentType type = ComponentType::Count;  // Count: a script

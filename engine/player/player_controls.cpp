@@ -220,8 +220,11 @@ void PlayerControls::beforePhysicsStep() {
         if (!o || o->isTemplate) continue;
         // A controller hidden or switched off stops its body's walk.
         engine_.setCharacterWalk(id, walkVelocity(id));
-        const FirstPersonControllerDesc* d = liveController(o);
-        if (jump && d) engine_.requestCharacterJump(id, d->jumpSpeed);
+        if (!jump || !liveController(o)) continue;
+        // Scripts may have changed the jump speed since the scene loaded.
+        const ComponentRec* c = firstComp(*o, ComponentType::FirstPersonController);
+        const auto* live = c ? std::get_if<ControllerState>(&c->state) : nullptr;
+        engine_.requestCharacterJump(id, live ? live->jumpSpeed : liveController(o)->jumpSpeed);
     }
 }
 

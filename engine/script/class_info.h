@@ -13,6 +13,7 @@
 #include "platform/handles.h"
 #include "platform/nav.h"
 #include "platform/physics.h"
+#include "platform/player.h"
 #include "platform/script.h"
 
 namespace dusk::engine {

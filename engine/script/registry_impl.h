@@ -56,6 +56,8 @@ constexpr ComponentType componentOf() {
     else if constexpr (std::is_same_v<T, Rigidbody>) return ComponentType::Rigidbody;
     else if constexpr (std::is_same_v<T, HingeJoint>) return ComponentType::HingeJoint;
     else if constexpr (std::is_same_v<T, AudioSource>) return ComponentType::AudioSource;
+    else if constexpr (std::is_same_v<T, CharacterBody>) return ComponentType::CharacterBody;
+    else if constexpr (std::is_same_v<T, FirstPersonController>) return ComponentType::FirstPersonController;
     else if constexpr (std::is_same_v<T, NavAgent>) return ComponentType::NavAgent;
     else return ComponentType::Count;
 }

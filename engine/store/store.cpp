@@ -1,12 +1,18 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -18,6 +24,72 @@ namespace {
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS store (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+// Marks a database as the game's store (the header's application id): "Dusk".
+constexpr int32_t kApplicationId = 0x4475736b;
+
+// The store file held open, and locked, for as long as the store is: a
+// second process that opens the same file is refused at once, before SQLite
+// reads or writes a byte of it. The lock is an flock, which SQLite's own
+// POSIX locks neither see nor disturb; it goes with the process, however that
+// ends. Closed after the database, so that the close drops none of SQLite's
+// locks while it still needs them.
+class FileLock {
+public:
+    FileLock() = default;
+    FileLock(FileLock&& o) noexcept : fd_(std::exchange(o.fd_, -1)), created_(std::exchange(o.created_, {})) {}
+    FileLock& operator=(FileLock&& o) noexcept {
+        if (this != &o) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(o.fd_, -1);
+            created_ = std::exchange(o.created_, {});
+        }
+        return *this;
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    /// Opens (creating if needed) and locks `path`; the reason on failure.
+    std::string acquire(const std::string& path) {
+        // Only a regular file can be a store: a device, a pipe or a folder is
+        // refused before anything opens it (opening a pipe would block).
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+            if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+        } else if (errno != ENOENT) {
+            return std::strerror(errno);
+        }
+        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0 && errno == ENOENT) {
+            fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_CREAT | O_EXCL, 0644);
+            if (fd_ >= 0) created_ = path;
+        }
+        if (fd_ < 0) {
+            if (errno == EACCES || errno == EROFS || errno == EPERM) return "the file is read-only";
+            return std::strerror(errno);
+        }
+        // The name may have changed under us between the two looks.
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return "it is not a regular file";
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return "it is already open in another copy of the game";
+            return std::string("cannot lock it: ") + std::strerror(errno);
+        }
+        return {};
+    }
+    /// The store opened: a file made here stays.
+    void keep() { created_.clear(); }
+    /// A file made here for a store that then failed to open is removed again.
+    void dropCreated() {
+        if (!created_.empty()) ::unlink(created_.c_str());
+        created_.clear();
+    }
+
+private:
+    int fd_ = -1;
+    std::string created_;
+};
 
 struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -80,6 +152,27 @@ std::string checkIntegrity(sqlite3* db) {
     return {};
 }
 
+// Another program's database is not taken over: a file the game may use holds
+// nothing, or the game's `store` table and nothing else, and carries no other
+// program's application id.
+std::string checkOurs(sqlite3* db) {
+    Stmt id = prepare(db, "PRAGMA application_id");
+    if (!id || sqlite3_step(id.get()) != SQLITE_ROW) return sqlite3_errmsg(db);
+    const int32_t app = sqlite3_column_int(id.get(), 0);
+    if (app != 0 && app != kApplicationId)
+        return "it is another program's database (application id " + std::to_string(app) + ")";
+    Stmt other = prepare(db,
+                         "SELECT name FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'store') "
+                         "AND NOT (type = 'index' AND tbl_name = 'store' AND name LIKE 'sqlite_autoindex_store_%') "
+                         "ORDER BY rowid LIMIT 1");
+    if (!other) return sqlite3_errmsg(db);
+    int rc = sqlite3_step(other.get());
+    if (rc == SQLITE_ROW)
+        return "it is another program's database (it holds " + inQuotes(columnText(other.get(), 0)) + ")";
+    if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+    return {};
+}
+
 // An existing `store` table must be ours: a text key and an integer value.
 std::string checkShape(sqlite3* db, bool& exists) {
     exists = false;
@@ -130,6 +223,7 @@ std::string loadAll(sqlite3* db, Store::Entries& out) {
 }  // namespace
 
 struct Store::Db {
+    FileLock lock;  // first, so that it is closed last
     DbHandle db;
     Stmt upsert, erase, eraseAll, readOne;
 };
@@ -175,12 +269,29 @@ StoreOpenResult Store::open(std::string_view pathArg) {
     // This SQLite reads "file:..." names as URIs; a path is a path.
     std::string sqlitePath = (!memory && path.starts_with("file:")) ? "./" + path : path;
 
+    // Declared before the database, so that on every way out it is closed after it.
+    FileLock lock;
+    if (!memory) {
+        if (std::string why = lock.acquire(sqlitePath); !why.empty()) {
+            lock.dropCreated();
+            return fail(why);
+        }
+    }
+    struct DropIfFailed {
+        FileLock& lock;
+        bool opened = false;
+        ~DropIfFailed() {
+            if (!opened) lock.dropCreated();
+        }
+    } dropIfFailed{lock};
+
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(sqlitePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db.get(), 1);
-    // Another copy of the game may be writing at the same moment.
+    // The lock keeps other copies of the game out; a program reading the
+    // file behind the game's back may still hold it for a moment.
     sqlite3_busy_timeout(db.get(), 2000);
 
     // Everything is read and checked before the first write, so a file we
@@ -188,6 +299,7 @@ StoreOpenResult Store::open(std::string_view pathArg) {
     if (std::string why = checkIntegrity(db.get()); !why.empty()) return fail(why);
     bool exists = false;
     if (std::string why = checkShape(db.get(), exists); !why.empty()) return fail(why);
+    if (std::string why = checkOurs(db.get()); !why.empty()) return fail(why);
     Entries values;
     if (exists) {
         if (std::string why = loadAll(db.get(), values); !why.empty()) return fail(why);
@@ -208,7 +320,13 @@ StoreOpenResult Store::open(std::string_view pathArg) {
             return fail("cannot use write-ahead logging here (journal mode stays \"" + got + "\")");
     }
     if (!exec(db.get(), "PRAGMA synchronous=FULL")) return fail(sqlite3_errmsg(db.get()));
-    if (!exists && !exec(db.get(), kCreateTable)) return fail(sqlite3_errmsg(db.get()));
+    if (!exists) {
+        // An empty file (or a new one) becomes a store: it held nothing to lose.
+        const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+        if (!exec(db.get(), "BEGIN") || !exec(db.get(), kCreateTable) || !exec(db.get(), mark.c_str()) ||
+            !exec(db.get(), "COMMIT"))
+            return fail(sqlite3_errmsg(db.get()));
+    }
 
     auto d = std::make_unique<Db>();
     d->upsert = prepare(db.get(),
@@ -219,6 +337,9 @@ StoreOpenResult Store::open(std::string_view pathArg) {
     d->readOne = prepare(db.get(), "SELECT value FROM store WHERE key = ?1");
     if (!d->upsert || !d->erase || !d->eraseAll || !d->readOne) return fail(sqlite3_errmsg(db.get()));
     d->db = std::move(db);
+    d->lock = std::move(lock);
+    d->lock.keep();
+    dropIfFailed.opened = true;
     if (!exists && !memory) written();  // the new file itself
     return {std::unique_ptr<Store>(new Store(std::move(path), std::move(d), std::move(values))), {}};
 }

@@ -67,6 +67,22 @@ TEST(EnemiesFirearm, ABulletThatHitsTheEnemyHurtsItOnceAndVanishesOneThatMissesL
     EXPECT_LE(frameOf(second[0]) - spawned, 121);
 }
 
+TEST(EnemiesFirearm, TheShootersOwnObjectRunningIntoTheEnemyHurtsIt) {
+    SceneFixture fx;
+    std::string scene = kRange;
+    const std::string rammer = R"({ "id": "rammer", "position": [0, 1, -5], "components": [
+        { "type": "SphereCollider", "radius": 0.25 }, { "type": "Rigidbody", "gravity": false },
+        { "script": "OyuncuKontrol", "fields": { "silahNoktasi": "muzzle", "mermiPrefab": "bullet" } } ] },)";
+    scene.insert(scene.find(R"({ "id": "gun")"), rammer);
+    fx.addScene("Range", scene);
+    RunResult r = fx.run("Range", "@10 put rammer 0 1 3.4\n", {"--frames", "20"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.grep(R"("ev":"spawn")").empty());
+    const std::vector<std::string> hits = r.grep(R"("ev":"text","obj":"label")");
+    ASSERT_EQ(hits.size(), 2u) << r.dump();
+    EXPECT_TRUE(hits[1].find("Health: 96") != std::string::npos || hits[1].find("Health: 97") != std::string::npos);
+}
+
 TEST(EnemiesEnemyControl, DiesAfterTwentyFiveToThirtyFourHitsShowingTheRewardAndTheLastLabel) {
     std::string in;
     for (int f = 1; f <= 40; ++f) in += "@" + std::to_string(f) + " call enemy EnemyControl CanAzalt\n";

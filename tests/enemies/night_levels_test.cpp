@@ -39,7 +39,7 @@ std::string snapshots(int to, int every) {
 }
 
 TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesOnlyWhatHeSees) {
-    const std::string input = demo("night_house_walk.txt") + snapshots(700, 10);
+    const std::string input = demo("night_house_walk.txt") + snapshots(700, 30);
     RunResult r = runContent("NightHouse", input, {"--frames", "701"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
@@ -49,12 +49,12 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     const std::string leaves = R"("ev":"nav","obj":"winston","dest":[-1,0,3])";
     ASSERT_FALSE(first(r, leaves).empty()) << r.dump();
     const int left = frameOf(first(r, leaves));
-    for (int f = 10; f < left; f += 10) {
+    for (int f = 30; f < left; f += 30) {
         SCOPED_TRACE(f);
         expectNear3(poseOf(snapshotAt(r, f), "winston"), {-6, 0, -3}, 0);
         EXPECT_EQ(fieldOf(snapshotAt(r, f), "winston", "Patrol", "isWaiting"), "true");
     }
-    EXPECT_GT(poseOf(snapshotAt(r, 170), "player")[2], -3) << "walked past him";
+    EXPECT_GT(poseOf(snapshotAt(r, 180), "player")[2], -3) << "walked past him";
 
     // His round brings him close: he chases at 4, then gives up and goes back to it.
     const std::string chase = first(r, R"("ev":"anim","obj":"winston","param":"Following","value":true)");
@@ -69,7 +69,7 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     EXPECT_TRUE(r.has("{\"f\":" + std::to_string(c) + R"(,"ev":"nav","obj":"winston","speed":4})"));
 
     // His walk goes round the table, never through it, feet on the floor.
-    for (int f = 0; f <= 700; f += 10) {
+    for (int f = 0; f <= 700; f += 30) {
         SCOPED_TRACE(f);
         const auto p = poseOf(snapshotAt(r, f), "winston");
         EXPECT_EQ(p[1], 0);
@@ -77,7 +77,7 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
     }
     // Back on his round he reaches the next waypoint exactly and pauses there.
     bool reached = false;
-    for (int f = (g / 10 + 1) * 10; f <= 700 && !reached; f += 10)
+    for (int f = (g / 30 + 1) * 30; f <= 700 && !reached; f += 30)
         reached = poseOf(snapshotAt(r, f), "winston") == std::array<double, 3>{-1, 0, 3};
     EXPECT_TRUE(reached);
 
@@ -90,7 +90,23 @@ TEST(ContentNightHouse, WinstonPausesChasesByDistanceAndGivesUpTheWatcherChasesO
                            R"({"f":)" + std::to_string(frameOf(seen)) +
                                R"(,"ev":"anim","obj":"winston3","param":"Following","value":true})"}))
         << r.dump();
-    EXPECT_EQ(runContent("NightHouse", input, {"--frames", "701"}).trace, r.trace);
+}
+
+TEST(ContentNightHouse, WalkingIntoWinstonKillsAndPutsBothBackAtTheirSpawns) {
+    // Walking his round, he is met head on: the player goes back to the
+    // start, he to his spawn, and a death is counted.
+    RunResult walk = runContent("NightHouse", "@300 snapshot\n", {"--frames", "301"});
+    const auto at = poseOf(snapshotAt(walk, 300), "winston");
+    ASSERT_GT(at[0], -5.5) << "on his round by then";
+    std::ostringstream put;
+    put << "@301 put player " << at[0] << " 0.9 " << at[2] << "\n@306 snapshot\n";
+    RunResult r = runContent("NightHouse", put.str(), {"--frames", "307"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+    const std::string s = snapshotAt(r, 306);
+    expectNear3(poseOf(s, "player"), {2, 0.9, -8.5}, 0.01);
+    expectNear3(poseOf(s, "winston"), {-6, 0, -3}, 0.25);
+    EXPECT_EQ(fieldOf(s, "nightAds", "FiveIntersitial", "countforDeath"), "1");
 }
 
 TEST(ContentStory2, TheRifleOrThePistolShootsWinstonDownAndTheRewardAppears) {

@@ -72,6 +72,17 @@ TEST(EnemiesPatrol, VisitsTheFirstWaypointTwiceThenGoesRoundPausingTwoSecondsAtE
     EXPECT_EQ(frameOf(dests[2]) - frameOf(idle[2]), p);
 }
 
+TEST(EnemiesPatrol, WithoutWaypointsThereIsNoRouteAndNothingRuns) {
+    RunResult r = runScene(R"({ "id": "enemy", "components": [ { "type": "NavAgent" },
+        { "type": "Animator", "controller": "body" },
+        { "script": "Patrol", "fields": { "waypoints": [], "Anim": "enemy" } } ] })",
+                           "@5 snapshot\n", 6);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.grep(R"("ev":"nav")").empty()) << r.dump();
+    EXPECT_TRUE(r.grep(R"("ev":"anim")").empty()) << r.dump();
+    EXPECT_EQ(fieldOf(snapshotAt(r, 5), "enemy", "Patrol", "isWaiting"), "false");
+}
+
 TEST(EnemiesEnemy, ChasesByDistanceWithHeightAtFourAndPatrolsAtTwo) {
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "engine/store/store.h"
 #include "tests/support/harness.h"
 #include "tests/support/trace_check.h"
 
@@ -81,6 +82,18 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
         {{"btn_start", "btn_storyMode", "btn_story2"}, "load4_b", "Story 2"},
         {{"btn_start", "btn_storyMode", "btn_story3"}, "load4_s", "Story 3"},
     };
+    // The space levels after the first and the story levels are bought with
+    // keys: this player has bought them all.
+    const std::string dir = (std::filesystem::path(::testing::TempDir()) / "dusk-menu-bought").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string storePath = dir + "/store.db";
+    {
+        engine::StoreOpenResult s = engine::Store::open(storePath);
+        ASSERT_TRUE(s.ok()) << s.error;
+        for (const char* flag : {"free", "SaveNeighborHouse", "TheMurderer", "TheEnd"})
+            ASSERT_TRUE(s.store->set(flag, 1).ok());
+    }
     for (const LevelPath& p : paths) {
         const std::string panel = p.panel;
         SCOPED_TRACE(panel);
@@ -91,7 +104,7 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
             input += "@" + std::to_string(frame) + " click " + b + "\n";
         }
         const int shown = frame, loadAt = shown + 30;  // 0.5 s delay
-        RunResult r = runContent("MainMenu", input, {"--frames", std::to_string(loadAt + 6)});
+        RunResult r = runContent("MainMenu", input, {"--frames", std::to_string(loadAt + 6), "--store", storePath});
         ASSERT_EQ(r.status, 0) << r.err;
         // Each click lands on a shown button and changes something.
         for (int c = 2; c <= shown; c += 2) EXPECT_FALSE(linesAt(r, c, "active").empty()) << "frame " << c;
@@ -104,10 +117,11 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
                                             text(loadAt + 2, panel + "_percent", "100.0%")}))
             << r.dump();
         // The first day and night levels, the first two story levels and the
-        // second space level have their own scenes; the other buttons lead to
-        // the sandbox for now.
+        // first two space levels have their own scenes; the other buttons lead
+        // to the sandbox for now.
         const std::string level = panel == "load1"     ? "DayHouse"
                                   : panel == "load4_a" ? "Story1"
+                                  : panel == "load3_a" ? "Parkour1"
                                   : panel == "load3_b" ? "Parkour2"
                                   : panel == "load2"   ? "NightHouse"
                                   : panel == "load4_b" ? "Story2"
@@ -117,6 +131,7 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
             << r.dump();
         EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ContentMainMenu, BackButtonsOptionsStorePageAndQuit) {

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                  240, R"("obj":"dayHouseLeaveBtn","value":true)", "MainMenu"},
         ExitCase{"NightHouseFrontDoor", "NightHouse", "@5 put player -13.5 0.95 -9\n@10 click nightLeaveBtn\n", 60,
                  R"({"f":5,"ev":"active","obj":"nightLeaveBtn","value":true})", "MainMenu"},
+        ExitCase{"Parkour1ExitGate", "Parkour1", "@5 put player 1.5 0.95 48.5\n@10 click btn_exit\n", 60,
+                 R"({"f":5,"ev":"active","obj":"btn_exit","value":true})", "MainMenu"},
         // The story level's secret way out: the shed's button opens the portal.
         ExitCase{"Story1Portal", "Story1",
                  "@250 put player 9 0.95 19.5\n@260 click btnPortal\n@270 put player 12.5 0.95 19.5\n", 320,

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/ui_layout.h"
 #include "engine/core/world.h"
+#include "engine/render/ads_overlay.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
@@ -47,11 +49,17 @@ TEST_P(MenuText, TextsDrawInsideTheirRects) {
         }
     }
     ASSERT_GE(texts.size(), 5u) << "the title, the four buttons' labels and more";
+    // The menu loads the advert banner at start; the banner strip is the
+    // advert's, not a menu text.
+    const std::optional<dusk::render::AdRect> banner =
+        dusk::render::AdsOverlay::instance().layout(engine_->ads(), width_, height_).banner;
+    ASSERT_TRUE(banner.has_value());
     int stray = 0;
     for (int row = 0; row < height_; ++row)
         for (int x = 0; x < width_; ++x) {
             const auto c = at(px, x, row);
             if (c[0] < 150 && c[1] < 150 && c[2] < 150) continue;  // panels and button faces are dark
+            if (banner->contains(static_cast<float>(x) + 0.5f, static_cast<float>(row) + 0.5f)) continue;
             // Layout counts from the bottom; a pixel's centre, a pixel of slack for the glyphs' edges.
             const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(height_ - 1 - row) + 0.5f;
             bool inside = false;

@@ -541,4 +541,31 @@ TEST_F(PlayScreenshot, QualityLevelsChangeSamplesAndKeepThePicture) {
     }
 }
 
+// The game's own adverts: the main menu loads the banner at start, and its key
+// button shows a rewarded video over the whole window.
+TEST_F(PlayScreenshot, MenuShowsItsBannerAndTheRewardedVideoOfItsKeyButton) {
+    const std::string content = std::string(DUSK_SOURCE_DIR) + "/content";
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "rewarded video up" : "banner only");
+        Image img;
+        if (!shootWith({"play", "MainMenu", "--content", content, "--window", "320x180", "--frames", pressed ? "4" : "3",
+                        "--input", writeInput(pressed ? "@2 click btn_keysAdvert\n" : "")},
+                       320, 180, img)) {
+            if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+            return;
+        }
+        int rewarded = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) rewarded += static_cast<bool>(near(img.at(x, y), 0.32f, 0.10f, 0.28f, 3));
+        if (pressed) {
+            EXPECT_GT(rewarded, img.width * img.height * 6 / 10);
+        } else {
+            // 320x50 reference px at the top centre: 80x12 here, from x 120.
+            EXPECT_TRUE(near(img.at(122, 2), 0.12f, 0.12f, 0.14f, 3));
+            EXPECT_TRUE(near(img.at(196, 10), 0.12f, 0.12f, 0.14f, 3));
+            EXPECT_EQ(rewarded, 0);
+        }
+    }
+}
+
 }  // namespace

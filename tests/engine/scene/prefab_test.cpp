@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/scene/check.h"
 #include "engine/scene/loader.h"
 #include "tests/engine/scene/fake_schemas.h"
@@ -20,8 +22,10 @@ using namespace engine;
 class ContentFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps runs of several builds on one machine apart.
         root = fs::temp_directory_path() /
-               ("dusk_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("dusk_scene_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "content" / "scenes");
         fs::create_directories(root / "content" / "prefabs");

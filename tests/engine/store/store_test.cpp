@@ -115,9 +115,16 @@ TEST_F(StoreTest, WritesAreInTheFileBeforeTheStoreCloses) {
     auto s = openOk(p);
     ASSERT_TRUE(s->set("free", 1).ok());
     // A second reader sees it while the store is still open: it is committed.
-    auto other = openOk(p);
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->get("free"), 1);
+    // (Only a plain SQLite reader: a second store on the file is refused.)
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key = 'free'", -1, &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(q, 0), 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    EXPECT_FALSE(Store::open(p.string()).ok());
 }
 
 TEST_F(StoreTest, FileIsInWriteAheadLogMode) {
@@ -175,7 +182,17 @@ TEST_F(StoreTest, UnreadableFilesAreRefusedAndLeftAsTheyAre) {
     const fs::path view = dir / "view.db";
     rawSql(view, "CREATE VIEW store AS SELECT 'k' AS key, 1 AS value;");
 
+    // Another program's database, which the store must not take over.
+    const fs::path other = dir / "other.db";
+    rawSql(other, "CREATE TABLE other(a, b); INSERT INTO other VALUES (1, 2);");
+
+    const fs::path foreign = dir / "foreign.db";
+    rawSql(foreign, "PRAGMA application_id = 77; "
+                    "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);");
+
     const std::pair<fs::path, std::string> cases[] = {
+        {other, "it is another program's database (it holds \"other\")"},
+        {foreign, "it is another program's database (application id 77)"},
         {damaged, "the database is corrupt"},
         {text, "file is not a database"},
         {shape, "the \"store\" table has another shape"},
@@ -277,6 +294,7 @@ TEST_F(StoreTest, FailedWriteKeepsTheCopyAsTheDatabaseHasIt) {
 
     rawSql(p, "DROP TRIGGER no_insert; DROP TRIGGER no_update; DROP TRIGGER no_delete;");
     EXPECT_TRUE(s->set("new", 2).ok());  // the store recovers once writes work again
+    s.reset();
     EXPECT_EQ(openOk(p)->get("new"), 2);
 }
 

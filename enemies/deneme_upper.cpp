@@ -1,4 +1,4 @@
-#include "enemies/deneme.h"
+#include "enemies/deneme_upper.h"
 
 namespace dusk::game {
 

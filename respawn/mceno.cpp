@@ -1,0 +1,7 @@
+#include "respawn/mceno.h"
+
+namespace dusk::game {
+
+void mceno::onTriggerEnter(dusk::Collider) { controller.setJumpSpeed(11); }
+
+}  // namespace dusk::game
