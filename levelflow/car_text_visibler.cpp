@@ -1,15 +1,9 @@
 #include "levelflow/car_text_visibler.h"
 
-#include "platform/services.h"
+#include "levelflow/visibility_period.h"
 
 namespace dusk::game {
 
-void CarTextVisibler::update() {
-    if (asking) second -= dusk::Time::deltaTime();
-    if (second <= 0) {
-        OpenableThing.setActive(visible);
-        second = Samesecond;
-    }
-}
+void CarTextVisibler::update() { visibility_period::update(*this); }
 
 }  // namespace dusk::game

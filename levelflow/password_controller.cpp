@@ -1,22 +1,10 @@
 #include "levelflow/password_controller.h"
 
-#include "platform/services.h"
+#include "levelflow/code_check.h"
 
 namespace dusk::game {
 
-void PasswordController::Check() {
-    if (passwordInput.text() != correctPassword) {
-        successObject.setActive(false);
-        return;
-    }
-    successObject.setActive(true);
-    Panel.setActive(false);
-    dusk::Objects::destroy(btn);
-    joystick.setActive(true);
-    look.setActive(true);
-    jump.setActive(true);
-    paus.setActive(true);
-    run.setActive(true);
-}
+// The shoot button that the code panel hid stays hidden.
+void PasswordController::Check() { code_check::check(*this); }
 
 }  // namespace dusk::game

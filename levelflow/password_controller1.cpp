@@ -1,22 +1,11 @@
 #include "levelflow/password_controller1.h"
 
-#include "platform/services.h"
+#include "levelflow/code_check.h"
 
 namespace dusk::game {
 
 void PasswordController1::Check() {
-    if (passwordInput.text() != correctPassword) {
-        successObject.setActive(false);
-        return;
-    }
-    successObject.setActive(true);
-    Panel.setActive(false);
-    dusk::Objects::destroy(btn);
-    joystick.setActive(true);
-    look.setActive(true);
-    jump.setActive(true);
-    paus.setActive(true);
-    run.setActive(true);
+    if (!code_check::check(*this)) return;
     Shoot.setActive(true);
     Trigger_Esom.setActive(true);
     Trig_Mono.setActive(false);

@@ -1,15 +1,9 @@
 #include "levelflow/text_visibler.h"
 
-#include "platform/services.h"
+#include "levelflow/visibility_period.h"
 
 namespace dusk::game {
 
-void TextVisibler::update() {
-    if (asking) second -= dusk::Time::deltaTime();
-    if (second <= 0) {
-        OpenableThing.setActive(visible);
-        second = Samesecond;
-    }
-}
+void TextVisibler::update() { visibility_period::update(*this); }
 
 }  // namespace dusk::game

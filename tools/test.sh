@@ -8,6 +8,8 @@ jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 
 # The script folders' layout: a file per class, named after it; no engine includes.
 python3 tools/check_scripts.py
+# The engine's folders: each a target, no include cycle, no header name twice.
+python3 tools/check_engine_layout.py
 # docs/ names every component setting, input command and trace event, and
 # nothing points at documents outside the repository.
 python3 tools/check_docs.py

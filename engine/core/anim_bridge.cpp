@@ -94,11 +94,11 @@ void ComponentAnimHost::setLocalPose(std::string_view path, anim::TrackProperty 
 // ---- The engine's side -----------------------------------------------------------------
 
 void Engine::runEvent(uint32_t object, std::string_view script, std::string_view action) {
-    if (!objects_[object].alive) return;
+    if (!tables_.objects[object].alive) return;
     // The first script of that class, enabled or not.
-    for (const ComponentRec& c : objects_[object].comps) {
+    for (const ComponentRec& c : tables_.objects[object].comps) {
         if (c.type != ComponentType::Count) continue;
-        const ScriptRec& s = scripts_[c.script];
+        const ScriptRec& s = tables_.scripts[c.script];
         if (s.cls->schema.name != script) continue;
         const auto& acts = s.cls->schema.actions;
         for (size_t i = 0; i < acts.size(); ++i)
@@ -110,38 +110,15 @@ void Engine::runEvent(uint32_t object, std::string_view script, std::string_view
     }
 }
 
-uint32_t Engine::findBelow(uint32_t object, std::string_view path) const {
-    uint32_t at = object;
-    while (!path.empty() && at) {
-        size_t slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        uint32_t next = 0;
-        // Children are matched by their own id, or by its last part inside a
-        // prefab instance or a copy ("load1/bar" answers "bar").
-        for (uint32_t c : objects_[at].children) {
-            const std::string& id = objects_[c].id;
-            if (id == part ||
-                (id.size() > part.size() && id.compare(id.size() - part.size(), part.size(), part) == 0 &&
-                 id[id.size() - part.size() - 1] == '/')) {
-                next = c;
-                break;
-            }
-        }
-        at = next;
-    }
-    return at;
-}
-
 void Engine::stepAnimation() {
     // Each component advances by the frame's delta; objects not active in the
     // hierarchy stand still and keep their state.
-    if (hookListsDirty_ || orderDirty_) rebuildHookLists();
+    if (tables_.hookListsDirty || tables_.orderDirty) rebuildHookLists();
     const size_t n = animList_.size();
     for (size_t i = 0; i < n; ++i) {
         auto [o, slot] = animList_[i];
-        if (!objects_[o].alive || !objects_[o].activeInHierarchy) continue;
-        ComponentRec& c = objects_[o].comps[slot];
+        if (!tables_.objects[o].alive || !tables_.objects[o].activeInHierarchy) continue;
+        ComponentRec& c = tables_.objects[o].comps[slot];
         if (!c.enabled) continue;
         ComponentAnimHost host(*this, o);
         if (auto* a = std::get_if<AnimatorState>(&c.state)) {

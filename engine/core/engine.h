@@ -1,17 +1,27 @@
 #pragma once
-// The host engine: owns the open scenes' objects and scripts, runs the frame
-// loop and writes the trace. Every frame runs six steps in this order, and the
-// rest of the engine names them by number: 1 input (the input script's
-// commands, the touch controls, advertising events), 2 physics, 3 start and
-// every-frame hooks, 4 delayed calls and waits, 5 animation, 6 end of frame
-// (end-of-frame waits, destruction, scene switches). A snapshot asked for in
-// a frame is written after its step 6.
+// The host engine: runs the frame loop over its parts and writes the trace;
+// it is what app/ and the tests drive. Every frame runs six steps in this
+// order, and the rest of the engine names them by number: 1 input (the input
+// script's commands, the touch controls, advertising events), 2 physics, 3
+// start and every-frame hooks, 4 delayed calls and waits, 5 animation, 6 end
+// of frame (end-of-frame waits, destruction, scene switches). A snapshot
+// asked for in a frame is written after its step 6.
 //
-// [SECTIONS] engine.cpp: frame loop, scheduler, routines, scene switching.
-//            objects.cpp: objects, transforms, activation, destruction, copies.
-//            services.cpp: what platform/ declares, on top of this class.
-//            scene_build.cpp: a loaded scene description turned into objects.
-//            snapshot.cpp: the trace's snapshot line.
+// The parts, each in its own header:
+//   objects/object_tables.h  objects, components, scripts, ids, scene order
+//   core/scheduler.h       delayed calls, routines, destruction queue
+//   core/physics_bridge.h  the physics world built from the objects, its steps
+//   core/audio_model.h     audio sources and their trace lines
+//   core/settings.h        quality, anti-aliasing, shadows, frame rate, cursors, sky
+//   core/scene_switcher.h  scene instances, immediate and background loads
+// and, in folders of their own, the touch controls and first-person
+// controller (engine/player, through PlayerHost), the advertising model
+// (engine/ads) and the physics world itself (engine/physics).
+// What the engine itself does, by file: engine.cpp (frame loop, hooks,
+// scheduler steps, scene switching), objects.cpp (activation, destruction,
+// transforms, copies, input commands), physics_hooks.cpp (step 2 and the
+// pair hooks), services.cpp (what platform/ declares), scene_build.cpp (a
+// scene description turned into objects), snapshot.cpp (the snapshot line).
 
 #include <coroutine>
 #include <cstdint>
@@ -26,8 +36,14 @@
 #include <vector>
 
 #include "engine/ads/ads_model.h"  // [ads]
+#include "engine/core/audio_model.h"
+#include "engine/objects/object_tables.h"
+#include "engine/player/player_host.h"
+#include "engine/core/physics_bridge.h"
+#include "engine/core/scene_switcher.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/settings.h"
 #include "engine/core/trace_out.h"
-#include "engine/core/world.h"
 #include "engine/script/registry.h"
 #include "platform/services.h"
 
@@ -46,17 +62,8 @@ struct PreparedNav;
 /// Down, move, up (PlayerControls' PointerPhase, without its header here).
 using PointerPhaseCode = uint8_t;
 namespace physics {
-class World;
-struct SyncSpec;
 struct PairEvent;
 }  // namespace physics
-
-/// Where the physics steps spent their time, summed since the last reset (for
-/// the benchmark).
-struct PhysicsTimes {
-    double syncUs = 0, bulletUs = 0, pairsUs = 0, hooksUs = 0;
-    int64_t steps = 0;
-};
 
 /// How background loads are carried out.
 enum class LoadMode : uint8_t {
@@ -88,13 +95,28 @@ public:
                                                       std::string& errors) const = 0;
 };
 
-class Engine {
+/// The engine composes its parts; it is final, so its own calls to what it
+/// implements of PlayerHost are direct.
+class Engine final : public PlayerHost {
 public:
     Engine(const Registry& registry, const SceneSource& scenes, Store& store, TraceSink& trace,
            EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    // ---- The parts ------------------------------------------------------------------
+    ObjectTables& objects() override { return tables_; }
+    const ObjectTables& objects() const { return tables_; }
+    Scheduler& scheduler() { return sched_; }
+    PhysicsBridge& physics() { return physics_; }
+    AudioModel& audio() { return audio_; }
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    SceneSwitcher& scenes() { return scenes_; }
+    const SceneSwitcher& scenes() const { return scenes_; }
+    ads::AdsModel& ads() { return ads_; }
+    PlayerControls& player() { return *player_; }
 
     /// Opens the starting scene: `loaded` (f 0) and its on-creation hooks.
     void open(std::shared_ptr<const SceneDesc> scene);
@@ -104,24 +126,23 @@ public:
     /// queued events.
     void beginFrame(double dt);
     // Input commands of step 1, in file order.
-    void inputClick(std::string_view obj);
+    void inputClick(std::string_view obj) override;
     void inputSlide(std::string_view obj, float value);
     void inputType(std::string_view obj, std::string_view text);
     void inputPut(std::string_view obj, Vec3 position);
     void inputTurn(std::string_view obj, Vec3 degrees);
     void inputCall(std::string_view obj, std::string_view script, std::string_view action,
                    const ActionArg& arg);
-    void inputKey(std::string_view key);
+    void inputKey(std::string_view key) override;
     void inputKeyboard(std::string_view key);
     /// Text typed on a physical keyboard (UTF-8), for the focused TextInput.
     void inputText(std::string_view utf8);
-    void inputMouse(int button);
+    void inputMouse(int button) override;
     void inputAppPause(bool paused);
     // [ads] The advertising substitute (ads_bridge.cpp). `ad close` and
     // `ad available` queue events for the next frame's step 1.
     void inputAdClose();
     void inputAdAvailable(bool available);
-    ads::AdsModel& ads() { return ads_; }
     /// A subscription owned by `owner`, ended when that script is destroyed.
     void adSubscribe(const Script& owner, AdEventKind kind, detail::AdHandler handler);
     /// `move X Z` and `look YAW PITCH`: the touch-controls substitute's stick and view.
@@ -130,24 +151,6 @@ public:
     /// `touch N down|move|up X Y`: finger N at (X, Y) in reference pixels of
     /// a 1280x720 screen, bottom-left origin, scaled to the screen.
     void inputTouch(int finger, PointerPhaseCode phase, float x, float y);
-    PlayerControls& player() { return *player_; }
-    /// Objects carrying a FirstPersonController and a CharacterBody, in scene
-    /// order (templates left out): what the controller drives each step,
-    /// without walking the whole scene.
-    const std::vector<uint32_t>& controllers() {
-        if (hookListsDirty_ || orderDirty_) rebuildHookLists();
-        return controllers_;
-    }
-
-    // ---- The character body, for the first-person controller ------------------
-    // (implemented with the physics). Horizontal walk velocity for the next
-    // steps, in world units a second; a jump taken by the next step if the
-    // body stands on ground then; whether it stands on ground now.
-    void setCharacterWalk(uint32_t object, Vec3 velocity);
-    void requestCharacterJump(uint32_t object, float speed);
-    bool characterGrounded(uint32_t object);  // syncs the world first, like a query
-    /// Velocity of a character body (its last step's motion), for collisions.
-    Vec3 characterVelocity(uint32_t object);
     void requestSnapshot() { snapshotWanted_ = true; }
     /// Steps 2 to 6, then the snapshot if one was asked for.
     void finishFrame();
@@ -155,46 +158,101 @@ public:
     bool quitRequested() const { return quit_; }
     int64_t frame() const { return frame_; }
 
+    /// Objects carrying a FirstPersonController and a CharacterBody, in scene
+    /// order (templates left out): what the controller drives each step,
+    /// without walking the whole scene.
+    const std::vector<uint32_t>& controllers() override {
+        if (tables_.hookListsDirty || tables_.orderDirty) rebuildHookLists();
+        return controllers_;
+    }
+
     // ---- For tests and tools ---------------------------------------------------
     /// Runs the trigger-enter hooks of a volume's object for `other`, as a
     /// physics step would.
     void dispatchTriggerEnter(std::string_view volume, std::string_view other);
-    /// The object with this id in the open scenes (0: none).
-    uint32_t findObject(std::string_view id) const;
-    const ObjectRec* object(uint32_t index) const;
+    uint32_t findObject(std::string_view id) const { return tables_.findObject(id); }
+    const ObjectRec* object(uint32_t index) const { return tables_.object(index); }
     /// Scene order as it stands.
-    const std::vector<uint32_t>& sceneOrder();
+    const std::vector<uint32_t>& sceneOrder() { return tables_.sceneOrder(); }
     /// The scene description an object was built from (templates, copies and
     /// kept objects keep their own scene's), where its materials and clips
     /// are named; null for none.
-    const SceneDesc* sceneDescOf(uint32_t object) const;
+    const SceneDesc* sceneDescOf(uint32_t object) const {
+        const ObjectRec* o = tables_.object(object);
+        return o ? scenes_.descOf(o->scene) : nullptr;
+    }
     /// Which opening of a scene the object came with: a number never reused,
     /// so a scene opened again (or read into freed memory) is told apart.
-    int sceneInstanceOf(uint32_t object) const;
-    /// The open scene's description (its settings: ambient, fog, sky).
-    const SceneDesc* openSceneDesc() const;
+    int sceneInstanceOf(uint32_t object) const {
+        const ObjectRec* o = tables_.object(object);
+        return o ? o->scene : 0;
+    }
+    const SceneDesc* openSceneDesc() const { return scenes_.openSceneDesc(); }
+    uint32_t loadBackground(std::string_view name) { return scenes_.loadBackground(name, frame_); }
+    bool asyncDone(uint32_t op) const { return scenes_.asyncDone(op); }
+    float asyncProgress(uint32_t op) const { return scenes_.asyncProgress(op); }
+    bool backgroundLoadPending() const { return scenes_.backgroundLoadPending(); }
+    HandleId handleOf(uint32_t object) const { return tables_.handleOf(object); }
+    Vec3 worldPosition(uint32_t object) const { return tables_.worldPosition(object); }
+    Quat worldRotation(uint32_t object) const { return tables_.worldRotation(object); }
+    Vec3 worldScale(uint32_t object) const { return tables_.worldScale(object); }
+
+    // The character body, for the first-person controller: horizontal walk
+    // velocity for the next steps, in world units a second; a jump taken by
+    // the next step if the body stands on ground then; whether it stands on
+    // ground now (synced first, like a query); its last step's motion.
+    void setCharacterWalk(uint32_t object, Vec3 velocity) override { physics_.setCharacterWalk(object, velocity); }
+    void requestCharacterJump(uint32_t object, float speed) override { physics_.requestCharacterJump(object, speed); }
+    bool characterGrounded(uint32_t object) { return physics_.characterGrounded(object); }
+    Vec3 characterVelocity(uint32_t object) { return physics_.characterVelocity(object); }
+    const PhysicsTimes& physicsTimes() const { return physics_.times(); }
+    void resetPhysicsTimes() { physics_.resetTimes(); }
 
     // ---- Drawing between physics steps ---------------------------------------
     /// Keeps the bodies' poses around each step for drawnPose (off by
     /// default: only interactive drawing needs them).
-    void keepStepPoses(bool on) { keepStepPoses_ = on; }
+    void keepStepPoses(bool on) { physics_.keepStepPoses(on); }
     /// How far the time not yet stepped reaches into the next physics step (0..1).
-    float stepFraction() const;
+    float stepFraction() const { return physics_.stepFraction(); }
     /// Where to draw an object, with step poses kept: bodies the last step
     /// moved, and whatever hangs below them, `alpha` of the way from their
     /// pose before that step to their pose after it; anything moved otherwise
     /// since (a script, `put`) is drawn where it is. Scripts and traces always
     /// see the stepped poses.
-    void drawnPose(uint32_t object, float alpha, Vec3& position, Quat& rotation) const;
-    bool backgroundLoadPending() const;
+    void drawnPose(uint32_t object, float alpha, Vec3& position, Quat& rotation) const {
+        physics_.drawnPose(object, alpha, position, rotation);
+    }
 
-    // ---- Used by the platform layer (services.cpp) -----------------------------
+    // ---- Settings, as app/, the renderer and tests read them --------------------
+    void setQuality(int level) { settings_.setQuality(level); }
+    int quality() const { return settings_.quality(); }
+    void setAntiAliasing(int samples) { settings_.setAntiAliasing(samples); }
+    int antiAliasing() const { return settings_.antiAliasing(); }
+    ShadowQuality shadows() const { return settings_.shadows(); }
+    int targetFrameRate() const { return settings_.targetFrameRate(); }
+    void setCursor(bool touch, std::optional<CursorLock> lock, std::optional<bool> visible) {
+        settings_.setCursor(touch, lock, visible);
+    }
+    CursorLock cursorLock(bool touch) const { return settings_.cursorLock(touch); }
+    bool cursorVisible(bool touch) const { return settings_.cursorVisible(touch); }
+    bool touchCursorSetLast() const { return settings_.touchCursorSetLast(); }
+    /// The sky the renderer draws: the open scene's `settings.skybox` at each
+    /// switch, then whatever scripts set (a sky material of the open scene).
+    void setSkybox(std::string_view material);
+    const std::string& skybox() const { return settings_.skybox(); }
+    /// What the audio calls asked for since the last take, for the sound
+    /// output of the windowed player (kept only once asked for: `run` plays nothing).
+    using AudioEvent = engine::AudioEvent;
+    void keepAudioEvents(bool on) { audio_.keepEvents(on); }
+    std::vector<AudioEvent> takeAudioEvents() { return audio_.takeEvents(); }
+
+    // ---- Used by the platform layer (services.cpp) and the parts ------------------
+    /// The live object a handle names; an unset reference reports itself once.
     ObjectRec* resolve(HandleId id);
-    ObjectRec* resolveQuiet(HandleId id);
+    ObjectRec* resolveQuiet(HandleId id) { return tables_.resolveQuiet(id); }
     ComponentRec* resolveComponent(HandleId id, ComponentType want);
-    ScriptRec* scriptRec(uint32_t id);
+    ScriptRec* scriptRec(uint32_t id) { return tables_.scriptRec(id); }
     void* resolveScript(HandleId id, detail::ScriptTypeKey type);
-    HandleId handleOf(uint32_t object) const;
 
     void setActive(uint32_t object, bool active);
     void setLayer(uint32_t object, int layer);
@@ -203,22 +261,14 @@ public:
     void destroy(uint32_t object, float seconds);
     HandleId instantiate(HandleId templ, Vec3 position, Quat rotation);
 
-    Vec3 worldPosition(uint32_t object) const;
-    Quat worldRotation(uint32_t object) const;
-    Vec3 worldScale(uint32_t object) const;
     void setWorldPosition(uint32_t object, Vec3 p);
     void setWorldRotation(uint32_t object, Quat q);
-    void setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale);
+    void setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale) override;
     void setParent(uint32_t object, uint32_t parent, bool keepWorldPose);
 
     void invoke(uint32_t script, std::string_view method, float seconds);
     void startRoutine(uint32_t script, std::coroutine_handle<Routine::promise_type> h);
     void routineWait(uint32_t routine, detail::WaitKind kind, double seconds);
-
-    void loadImmediate(std::string_view name);
-    uint32_t loadBackground(std::string_view name);
-    bool asyncDone(uint32_t op) const;
-    float asyncProgress(uint32_t op) const;
 
     float delta() const { return delta_; }
     double gameTime() const { return gameTime_; }
@@ -233,44 +283,17 @@ public:
     bool keyboardDown(std::string_view key) const;
     bool mouseDown(int button) const;
 
-    void setQuality(int level);
-    int quality() const { return quality_; }
-    void setAntiAliasing(int samples);
-    int antiAliasing() const { return aa_; }
-    void setShadows(ShadowQuality q);
-    ShadowQuality shadows() const { return shadows_; }
-    void setTargetFrameRate(int fps);
-    int targetFrameRate() const { return targetFps_; }
-    void setCursor(bool touch, std::optional<CursorLock> lock, std::optional<bool> visible);
-    CursorLock cursorLock(bool touch) const { return touch ? touchLock_ : engineLock_; }
-    bool cursorVisible(bool touch) const { return touch ? touchVisible_ : engineVisible_; }
-    /// Whether the touch controls' pair was set last (the OS cursor follows that pair).
-    bool touchCursorSetLast() const { return touchCursorLast_; }
     void quit();
     void openUrl(std::string_view address);
     void log(std::string_view message);
-    void error(std::string_view message);
+    void error(std::string_view message) override { out_.error(message); }
     int randomRange(int a, int b);
-    int screenWidth() const { return options_.screenWidth; }
-    int screenHeight() const { return options_.screenHeight; }
+    int screenWidth() const override { return options_.screenWidth; }
+    int screenHeight() const override { return options_.screenHeight; }
     /// The window was resized (interactive play): layout and touches follow.
     void setScreenSize(int width, int height) {
         if (width > 0 && height > 0) options_.screenWidth = width, options_.screenHeight = height;
     }
-
-    // Physics (physics_bridge.cpp). The world follows the objects: it is synced
-    // before each step and each query when anything may have changed.
-    void physicsSync();
-    physics::World& physicsWorld();
-    void markPhysicsDirty() { physicsDirty_ = true; }
-    /// `put` and `turn`: the bodies they move lose their velocity.
-    void physicsPoseReset(uint32_t object);
-    /// A script wrote a character body's rotation: it loses its velocity too.
-    void physicsRotationWritten(uint32_t object);
-    bool queriesHitTriggers() const;
-    int layerIndex(std::string_view name) const;
-    const PhysicsTimes& physicsTimes() const { return physicsTimes_; }
-    void resetPhysicsTimes() { physicsTimes_ = {}; }
 
     // Navigation (nav_bridge.cpp): NavAgent components walk in step 5.
     void navSetDestination(HandleId agent, Vec3 destination);
@@ -282,74 +305,23 @@ public:
     std::vector<Vec3> navFindPath(Vec3 from, Vec3 to) const;
 
     // Component state, for the platform's handle classes.
-    void setText(ComponentRec& c, uint32_t object, std::string_view text);
+    void setText(ComponentRec& c, uint32_t object, std::string_view text) override;
     void setButtonInteractable(ComponentRec& c, uint32_t object, bool on);
-    void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings);
+    void setSlider(ComponentRec& c, uint32_t object, float value, bool runBindings) override;
     void setLightIntensity(ComponentRec& c, uint32_t object, float v);
-    /// The sky the renderer draws: the open scene's `settings.skybox` at each
-    /// switch, then whatever scripts set.
-    void setSkybox(std::string_view material);
-    const std::string& skybox() const { return skybox_; }
-    // Audio sources (audio.cpp). Every call writes its line; a hidden or
-    // switched-off source sounds nothing.
-    void audioPlay(ComponentRec& c, uint32_t object);
-    void audioStop(ComponentRec& c, uint32_t object);
-    void audioOneShot(ComponentRec& c, uint32_t object, std::string_view clip, float volumeScale);
-    void audioSetVolume(ComponentRec& c, uint32_t object, float v);
-    void audioAtPoint(std::string_view clip, Vec3 at, float volume);
-    /// What the audio calls asked for since the last take, for the sound
-    /// output of the windowed player (kept only once asked for: `run` plays nothing).
-    struct AudioEvent {
-        enum class Kind : uint8_t { Play, Stop, OneShot, AtPoint } kind = Kind::Play;
-        uint32_t object = 0;  // the source's object (none for AtPoint)
-        uint16_t slot = 0;    // the source's component position
-        std::string clip;
-        float volume = 1;     // a one-shot's scale, or the volume at the point
-        Vec3 at;
-    };
-    void keepAudioEvents(bool on) { keepAudioEvents_ = on; }
-    std::vector<AudioEvent> takeAudioEvents() { return std::exchange(audioEvents_, {}); }
-    /// Sources with playOnAwake start as their objects become active in the hierarchy.
-    void audioAwake(const std::vector<uint32_t>& becameActive);
-    void audioHidden(const std::vector<uint32_t>& becameInactive);
     /// An animation event: the first script of that class on the object, enabled or not.
     void runEvent(uint32_t object, std::string_view script, std::string_view action);
     /// The object at a "childId/..." path below `object` ("" is the object itself).
-    uint32_t findBelow(uint32_t object, std::string_view path) const;
+    uint32_t findBelow(uint32_t object, std::string_view path) const { return tables_.findBelow(object, path); }
 
     /// Writes a trace line.
-    void emit(EventLine& line);
-    EventLine event(std::string_view ev) const { return EventLine(frame_, ev); }
-    const std::string& objectName(uint32_t object) const;  // its id as traces write it
+    void emit(EventLine& line) { out_.emit(line); }
+    EventLine event(std::string_view ev) const { return out_.event(ev); }
+    const std::string& objectName(uint32_t object) const { return tables_.objectName(object); }
 
 private:
     friend class SceneBuilder;
 
-    struct Timed {
-        double due;
-        int64_t requestFrame;
-        uint64_t seq;
-        enum Kind : uint8_t { Call, Wait, Destroy } kind;
-        uint32_t script = 0;   // Call
-        uint32_t scriptGen = 0;
-        uint16_t action = 0;
-        uint32_t routine = 0;  // Wait
-        uint32_t object = 0;   // Destroy, and the owner of a Call
-        uint32_t objectGen = 0;
-    };
-    struct FrameWait {
-        uint32_t routine;
-        int64_t requestFrame;
-        bool duringEnd;  // asked during step 6: resumes in the next frame's
-    };
-    struct RoutineRec {
-        std::coroutine_handle<Routine::promise_type> handle;
-        uint32_t object = 0;
-        uint32_t objectGen = 0;
-        bool running = false;
-        bool killed = false;
-    };
-    struct BackgroundLoad;
     struct Site {
         uint32_t script;
         std::string field;
@@ -358,7 +330,6 @@ private:
 
     // frame steps
     void stepPhysics();
-    void physicsWriteBack();
     void dispatchPairs(const std::vector<physics::PairEvent>& events);
     void stepStartAndUpdate();
     void stepTimed();
@@ -367,65 +338,27 @@ private:
     void stepEndOfFrame();
     void writeSnapshot();
     void writeFieldValue(std::string& out, const ScriptRec& script, size_t field);
-
-    // scheduler
     void resumeRoutine(uint32_t id);
-    void killRoutinesOf(uint32_t object);
-    void dropRoutine(uint32_t id);
 
     // objects
     uint32_t newObject();
-    void rebuildOrder();
     void refreshActive(uint32_t object, std::vector<uint32_t>& becameActive,
                        std::vector<uint32_t>& becameInactive);
     void afterActivity(const std::vector<uint32_t>& becameActive,
                        const std::vector<uint32_t>& becameInactive);
     void runCreate(const std::vector<uint32_t>& objects);
     void removeObjectTree(uint32_t object, bool runHooks);
-    void collectSubtree(uint32_t object, std::vector<uint32_t>& out) const;
     void freeObject(uint32_t object);
-    bool isAncestor(uint32_t maybeAncestor, uint32_t object) const;
     void applyDestructions();
-
-    // scenes
     void switchTo(std::shared_ptr<const SceneDesc> scene, bool async,
                   std::shared_ptr<const nav::PreparedNav> nav = nullptr);
     void navSceneSwitched(const SceneDesc& scene, std::shared_ptr<const nav::PreparedNav> prepared);
-    void progressBackgroundLoads();
 
     // scripts
     void runAction(uint32_t script, uint16_t action, const ActionArg& arg);
     void runBindings(const std::vector<Binding>& bindings, const ActionArg* override);
     void reportSite(uint32_t site);
     uint32_t newSite(uint32_t script, std::string field);
-    const ClassInfo* classOf(uint32_t script) const;
-
-    const Registry& registry_;
-    const SceneSource& scenes_;
-    Store& store_;
-    TraceSink& trace_;
-    EngineOptions options_;
-
-    std::vector<ObjectRec> objects_;
-    std::vector<uint32_t> freeObjects_;
-    std::vector<ScriptRec> scripts_;
-    std::vector<uint32_t> freeScripts_;
-    std::vector<uint32_t> roots_;
-    std::vector<uint32_t> order_;
-    bool orderDirty_ = true;
-    std::unordered_map<std::string, uint32_t> ids_;
-    std::vector<Site> sites_;
-
-    struct SceneInstance {
-        std::shared_ptr<const SceneDesc> desc;
-        std::string name;
-        std::vector<HandleId> descToObject;  // desc index -> object (templates included)
-        std::shared_ptr<AnimAssets> anims;  // clips and machines, shared by every component of the scene
-        std::unordered_map<uint32_t, int> copies;  // template object -> copies made
-    };
-    std::map<int, SceneInstance> sceneInstances_;
-    int sceneCounter_ = 0;
-    int currentScene_ = 0;
 
     // Hook lists in scene order, rebuilt when the order or the scripts change.
     // Only scripts whose class has the hook are listed, so a hook a class
@@ -437,30 +370,35 @@ private:
         void (*fn)(Script*);
         uint32_t script;
     };
+    void rebuildHookLists();
+    void updateRunnable(uint32_t object);
+
+    const Registry& registry_;
+    Store& store_;
+    TraceSink& trace_;
+    EngineOptions options_;
+    int64_t frame_ = 0;
+    TraceWriter out_{trace_, frame_};
+
+    // The parts. Their order is their construction order: each may use the
+    // ones before it.
+    ObjectTables tables_;
+    Scheduler sched_;
+    Settings settings_{out_};
+    AudioModel audio_{tables_, out_};
+    SceneSwitcher scenes_;
+    PhysicsBridge physics_{*this, tables_};
+
+    std::vector<Site> sites_;
     std::vector<HotEntry> updateHot_;
     std::vector<uint32_t> pendingStart_;                   // not yet started
     std::vector<std::pair<uint32_t, uint16_t>> animList_;  // animation components
     std::vector<std::pair<uint32_t, uint16_t>> navList_;   // NavAgent components
     std::vector<uint32_t> controllers_;                    // see controllers()
     std::vector<uint8_t> runnable_;
-    bool hookListsDirty_ = true;
-    void rebuildHookLists();
-    void updateRunnable(uint32_t object);
 
-    std::vector<Timed> timed_;
-    uint64_t seq_ = 0;
-    std::vector<FrameWait> nextFrameWaits_;
-    std::vector<FrameWait> endWaits_;
-    std::unordered_map<uint32_t, RoutineRec> routines_;
-    uint32_t nextRoutine_ = 1;
-    std::vector<std::pair<uint32_t, uint32_t>> destroyQueue_;  // object, gen
-
-    std::shared_ptr<const SceneDesc> immediateLoad_;  // read at the request, switched in at step 6
-    std::vector<std::unique_ptr<BackgroundLoad>> loads_;
-    uint32_t nextLoad_ = 1;
-
-    int64_t frame_ = 0;
     float delta_ = 0;
+    double frameDeltaExact_ = 0;
     double gameTime_ = 0;
     float timeScale_ = 1;
     bool inEndOfFrame_ = false;
@@ -471,39 +409,8 @@ private:
 
     std::vector<std::string> keys_, keyboard_;
     std::vector<int> mouse_;
-
-    int quality_ = 2;
-    int aa_ = 4;
-    ShadowQuality shadows_ = ShadowQuality::Soft;
-    int targetFps_ = -1;
-    CursorLock engineLock_ = CursorLock::None, touchLock_ = CursorLock::None;
-    bool engineVisible_ = true, touchVisible_ = true;
-    bool touchCursorLast_ = false;
     uint64_t rng_;
     std::unique_ptr<PlayerControls> player_;
-    std::string skybox_;
-    bool keepAudioEvents_ = false;
-    std::vector<AudioEvent> audioEvents_;
-
-    std::unique_ptr<physics::World> physics_;
-    std::unique_ptr<physics::SyncSpec> physicsSpec_;  // reused between syncs
-    std::vector<int32_t> physicsBodyOf_;              // object -> body index in physicsSpec_, -1
-    double physicsAccumulator_ = 0;
-    // Bodies' world poses around the last physics step they moved in, for drawing.
-    struct StepPose {
-        uint64_t step = 0;
-        uint32_t gen = 0;
-        bool rotates = true;  // character bodies move only; their turning is the controller's
-        Vec3 beforePos, afterPos;
-        Quat beforeRot, afterRot;
-    };
-    std::unordered_map<uint32_t, StepPose> stepPoses_;
-    bool keepStepPoses_ = false;
-    uint64_t stepCount_ = 0;
-    double frameDeltaExact_ = 0;
-    bool physicsDirty_ = true;
-    bool physicsWriting_ = false;  // writing back: not a pose change of the engine's own
-    PhysicsTimes physicsTimes_;
 
     std::unique_ptr<NavRuntime> nav_;
 

@@ -57,7 +57,7 @@ void Engine::navSceneSwitched(const SceneDesc& scene, std::shared_ptr<const nav:
     if (nav_)
         for (auto& [k, a] : nav_->agents) {
             const uint32_t o = static_cast<uint32_t>(k >> 16);
-            if (o >= objects_.size() || !objects_[o].alive || objects_[o].gen != a.gen) continue;
+            if (o >= tables_.objects.size() || !tables_.objects[o].alive || tables_.objects[o].gen != a.gen) continue;
             NavRuntime::Agent kept = a;
             kept.id = -1;
             next->agents.emplace(k, kept);
@@ -68,7 +68,7 @@ void Engine::navSceneSwitched(const SceneDesc& scene, std::shared_ptr<const nav:
 
 void Engine::stepNavigation() {
     if (!nav_) return;
-    if (hookListsDirty_ || orderDirty_) rebuildHookLists();
+    if (tables_.hookListsDirty || tables_.orderDirty) rebuildHookLists();
     NavRuntime& n = *nav_;
     nav::Backend& backend = *n.backend;
 
@@ -76,9 +76,9 @@ void Engine::stepNavigation() {
     const auto& doorSources = n.prepared->doors;
     if (n.doors.size() != doorSources.size()) {
         n.doors.assign(doorSources.size(), {});
-        auto it = sceneInstances_.find(currentScene_);
-        for (size_t i = 0; i < doorSources.size() && it != sceneInstances_.end(); ++i) {
-            const auto& map = it->second.descToObject;
+        const SceneInstance* open = scenes_.instance(scenes_.current());
+        for (size_t i = 0; i < doorSources.size() && open; ++i) {
+            const auto& map = open->descToObject;
             const auto idx = static_cast<size_t>(doorSources[i].object);
             if (idx >= map.size()) continue;
             n.doors[i].object = map[idx].index;
@@ -90,8 +90,8 @@ void Engine::stepNavigation() {
     for (size_t i = 0; i < n.doors.size(); ++i) {
         NavRuntime::Door& d = n.doors[i];
         bool open = true;
-        if (d.object && d.object < objects_.size() && objects_[d.object].alive && objects_[d.object].gen == d.gen) {
-            const ObjectRec& o = objects_[d.object];
+        if (d.object && d.object < tables_.objects.size() && tables_.objects[d.object].alive && tables_.objects[d.object].gen == d.gen) {
+            const ObjectRec& o = tables_.objects[d.object];
             const ComponentRec& c = o.comps[d.slot];
             const auto* st = std::get_if<PhysicsState>(&c.state);
             open = !o.activeInHierarchy || !c.enabled || (st && st->trigger);
@@ -107,7 +107,7 @@ void Engine::stepNavigation() {
     for (auto& [k, a] : n.agents) a.live = false;
     std::vector<std::pair<uint32_t, NavRuntime::Agent*>> walking;
     for (auto [o, slot] : navList_) {
-        ObjectRec& rec = objects_[o];
+        ObjectRec& rec = tables_.objects[o];
         if (!rec.alive || !rec.activeInHierarchy || !rec.comps[slot].enabled) continue;
         HandleId h = handleOf(o);
         h.slot = slot;
@@ -133,7 +133,7 @@ void Engine::stepNavigation() {
     for (auto it = n.agents.begin(); it != n.agents.end();) {
         NavRuntime::Agent& a = it->second;
         const uint32_t o = static_cast<uint32_t>(it->first >> 16);
-        const bool gone = o >= objects_.size() || !objects_[o].alive || objects_[o].gen != a.gen;
+        const bool gone = o >= tables_.objects.size() || !tables_.objects[o].alive || tables_.objects[o].gen != a.gen;
         if (!a.live && a.id >= 0) {
             backend.removeAgent(a.id);
             a.id = -1;

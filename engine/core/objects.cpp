@@ -16,62 +16,46 @@ namespace dusk::engine {
 
 uint32_t Engine::newObject() {
     uint32_t i;
-    if (!freeObjects_.empty()) {
-        i = freeObjects_.back();
-        freeObjects_.pop_back();
-        uint32_t gen = objects_[i].gen + 1;
-        objects_[i] = ObjectRec{};
-        objects_[i].gen = gen;
+    if (!tables_.freeObjects.empty()) {
+        i = tables_.freeObjects.back();
+        tables_.freeObjects.pop_back();
+        uint32_t gen = tables_.objects[i].gen + 1;
+        tables_.objects[i] = ObjectRec{};
+        tables_.objects[i].gen = gen;
     } else {
-        i = static_cast<uint32_t>(objects_.size());
-        objects_.emplace_back();
+        i = static_cast<uint32_t>(tables_.objects.size());
+        tables_.objects.emplace_back();
     }
-    objects_[i].alive = true;
-    physicsDirty_ = true;
-    orderDirty_ = true;
-    hookListsDirty_ = true;
+    tables_.objects[i].alive = true;
+    physics_.markDirty();
+    tables_.orderDirty = true;
+    tables_.hookListsDirty = true;
     return i;
 }
 
 void Engine::freeObject(uint32_t o) {
-    ObjectRec& rec = objects_[o];
+    ObjectRec& rec = tables_.objects[o];
     if (!rec.alive) return;
     for (ComponentRec& c : rec.comps) {
         if (c.type != ComponentType::Count) continue;
-        ScriptRec& s = scripts_[c.script];
+        ScriptRec& s = tables_.scripts[c.script];
         if (s.alive) {
             s.cls->destroy(s.inst);
             s.inst = nullptr;
             s.alive = false;
             if (c.script < runnable_.size()) runnable_[c.script] = 0;
-            freeScripts_.push_back(c.script);
+            tables_.freeScripts.push_back(c.script);
         }
     }
-    auto it = ids_.find(rec.id);
-    if (it != ids_.end() && it->second == o) ids_.erase(it);
+    auto it = tables_.ids.find(rec.id);
+    if (it != tables_.ids.end() && it->second == o) tables_.ids.erase(it);
     rec.alive = false;
-    physicsDirty_ = true;
+    physics_.markDirty();
     rec.comps.clear();
     rec.children.clear();
-    freeObjects_.push_back(o);
-    orderDirty_ = true;
-    hookListsDirty_ = true;
-}
-
-HandleId Engine::handleOf(uint32_t object) const {
-    HandleId h;
-    if (object && object < objects_.size() && objects_[object].alive) {
-        h.index = object;
-        h.gen = objects_[object].gen;
-    }
-    return h;
-}
-
-ObjectRec* Engine::resolveQuiet(HandleId id) {
-    if (id.index == 0 || id.index >= objects_.size()) return nullptr;
-    ObjectRec& o = objects_[id.index];
-    if (!o.alive || o.gen != id.gen) return nullptr;
-    return &o;
+    tables_.freeObjects.push_back(o);
+    tables_.orderDirty = true;
+    tables_.hookListsDirty = true;
 }
 
 ObjectRec* Engine::resolve(HandleId id) {
@@ -107,60 +91,13 @@ void* Engine::resolveScript(HandleId id, detail::ScriptTypeKey type) {
     return s->inst;
 }
 
-uint32_t Engine::findObject(std::string_view id) const {
-    auto it = ids_.find(std::string(id));
-    return it == ids_.end() ? 0 : it->second;
-}
-
-const ObjectRec* Engine::object(uint32_t index) const {
-    return index && index < objects_.size() && objects_[index].alive ? &objects_[index] : nullptr;
-}
-
-const std::string& Engine::objectName(uint32_t object) const {
-    static const std::string none = "?";
-    return object && object < objects_.size() ? objects_[object].id : none;
-}
-
 // ---- Scene order ------------------------------------------------------------------------
-
-void Engine::rebuildOrder() {
-    order_.clear();
-    std::vector<uint32_t> stack;
-    for (uint32_t r : roots_) {
-        stack.push_back(r);
-        while (!stack.empty()) {
-            uint32_t o = stack.back();
-            stack.pop_back();
-            order_.push_back(o);
-            const auto& ch = objects_[o].children;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
-        }
-    }
-    orderDirty_ = false;
-    hookListsDirty_ = true;
-}
-
-const std::vector<uint32_t>& Engine::sceneOrder() {
-    if (orderDirty_) rebuildOrder();
-    return order_;
-}
-
-void Engine::collectSubtree(uint32_t object, std::vector<uint32_t>& out) const {
-    out.push_back(object);
-    for (uint32_t c : objects_[object].children) collectSubtree(c, out);
-}
-
-bool Engine::isAncestor(uint32_t a, uint32_t o) const {
-    for (uint32_t p = objects_[o].parent; p; p = objects_[p].parent)
-        if (p == a) return true;
-    return false;
-}
 
 // ---- Activation and creation ----------------------------------------------------------
 
 void Engine::refreshActive(uint32_t object, std::vector<uint32_t>& on, std::vector<uint32_t>& off) {
-    ObjectRec& o = objects_[object];
-    bool parentActive = o.parent ? objects_[o.parent].activeInHierarchy : true;
+    ObjectRec& o = tables_.objects[object];
+    bool parentActive = o.parent ? tables_.objects[o.parent].activeInHierarchy : true;
     bool now = !o.isTemplate && parentActive && o.activeSelf;
     if (now != o.activeInHierarchy) {
         o.activeInHierarchy = now;
@@ -171,26 +108,26 @@ void Engine::refreshActive(uint32_t object, std::vector<uint32_t>& on, std::vect
 }
 
 void Engine::afterActivity(const std::vector<uint32_t>& on, const std::vector<uint32_t>& off) {
-    for (uint32_t o : off) killRoutinesOf(o);
-    audioHidden(off);
+    for (uint32_t o : off) sched_.killRoutinesOf(o);
+    audio_.hidden(off);
     std::vector<uint32_t> fresh;
     for (uint32_t o : on)
-        if (!objects_[o].created) fresh.push_back(o);
+        if (!tables_.objects[o].created) fresh.push_back(o);
     runCreate(fresh);
-    audioAwake(on);
+    audio_.awake(on);
 }
 
 void Engine::runCreate(const std::vector<uint32_t>& objs) {
     // In scene order: `objs` comes from a depth-first walk already.
     for (uint32_t o : objs) {
-        if (!objects_[o].alive || objects_[o].created || !objects_[o].activeInHierarchy) continue;
-        objects_[o].created = true;
-        size_t n = objects_[o].comps.size();
+        if (!tables_.objects[o].alive || tables_.objects[o].created || !tables_.objects[o].activeInHierarchy) continue;
+        tables_.objects[o].created = true;
+        size_t n = tables_.objects[o].comps.size();
         for (size_t i = 0; i < n; ++i) {
-            if (!objects_[o].alive) break;
-            const ComponentRec& c = objects_[o].comps[i];
+            if (!tables_.objects[o].alive) break;
+            const ComponentRec& c = tables_.objects[o].comps[i];
             if (c.type != ComponentType::Count) continue;
-            ScriptRec& s = scripts_[c.script];
+            ScriptRec& s = tables_.scripts[c.script];
             if (!s.alive || s.createdHook) continue;
             s.createdHook = true;
             if (s.cls->onCreate) s.cls->onCreate(s.inst);
@@ -199,10 +136,10 @@ void Engine::runCreate(const std::vector<uint32_t>& objs) {
 }
 
 void Engine::setActive(uint32_t object, bool active) {
-    ObjectRec& o = objects_[object];
+    ObjectRec& o = tables_.objects[object];
     if (o.activeSelf == active) return;
     o.activeSelf = active;
-    physicsDirty_ = true;
+    physics_.markDirty();
     if (!o.isTemplate) {
         EventLine l = event("active");
         l.str("obj", o.id).boolean("value", active);
@@ -218,17 +155,17 @@ void Engine::setLayer(uint32_t object, int layer) {
         error("layer " + std::to_string(layer) + " is outside 0-31");
         return;
     }
-    objects_[object].layer = layer;
-    physicsDirty_ = true;
+    tables_.objects[object].layer = layer;
+    physics_.markDirty();
 }
 
 void Engine::setEnabled(uint32_t object, uint16_t slot, bool on) {
-    ObjectRec& o = objects_[object];
+    ObjectRec& o = tables_.objects[object];
     if (slot >= o.comps.size()) return;
     ComponentRec& c = o.comps[slot];
     if (c.enabled == on) return;
     c.enabled = on;
-    physicsDirty_ = true;
+    physics_.markDirty();
     updateRunnable(object);
     if (c.type == ComponentType::Camera) {
         EventLine l = event("camera");
@@ -244,36 +181,30 @@ void Engine::setEnabled(uint32_t object, uint16_t slot, bool on) {
     }
 }
 
-void Engine::keep(uint32_t object) { objects_[object].kept = true; }
+void Engine::keep(uint32_t object) { tables_.objects[object].kept = true; }
 
 // ---- Destruction ---------------------------------------------------------------------------
 
 void Engine::destroy(uint32_t object, float seconds) {
-    ObjectRec& o = objects_[object];
+    ObjectRec& o = tables_.objects[object];
     if (seconds <= 0) {
-        destroyQueue_.push_back({object, o.gen});
+        sched_.queueDestroy(object, o.gen);
         return;
     }
-    Timed t{};
-    t.due = gameTime_ + seconds;
-    t.requestFrame = frame_;
-    t.seq = seq_++;
-    t.kind = Timed::Destroy;
+    Scheduler::Timed& t = sched_.schedule(Scheduler::Timed::Destroy, gameTime_ + seconds, frame_);
     t.object = object;
     t.objectGen = o.gen;
-    timed_.push_back(t);
 }
 
 void Engine::applyDestructions() {
-    std::vector<std::pair<uint32_t, uint32_t>> queue;
-    queue.swap(destroyQueue_);
+    const std::vector<std::pair<uint32_t, uint32_t>> queue = sched_.takeDestroyQueue();
     for (auto [obj, gen] : queue) {
-        ObjectRec& o = objects_[obj];
+        ObjectRec& o = tables_.objects[obj];
         if (!o.alive || o.gen != gen || o.destroyQueued) continue;
         o.destroyQueued = true;
     }
     for (auto [obj, gen] : queue) {
-        ObjectRec& o = objects_[obj];
+        ObjectRec& o = tables_.objects[obj];
         if (!o.alive || o.gen != gen || !o.destroyQueued) continue;
         // An object that went with an ancestor destroyed earlier in this step
         // is already gone (its gen moved on).
@@ -286,59 +217,35 @@ void Engine::applyDestructions() {
 
 void Engine::removeObjectTree(uint32_t object, bool runHooks) {
     std::vector<uint32_t> tree;
-    collectSubtree(object, tree);
+    tables_.collectSubtree(object, tree);
     if (runHooks) {
         for (uint32_t o : tree) {
-            for (size_t i = 0; i < objects_[o].comps.size(); ++i) {
-                const ComponentRec& c = objects_[o].comps[i];
+            for (size_t i = 0; i < tables_.objects[o].comps.size(); ++i) {
+                const ComponentRec& c = tables_.objects[o].comps[i];
                 if (c.type != ComponentType::Count) continue;
-                ScriptRec& s = scripts_[c.script];
+                ScriptRec& s = tables_.scripts[c.script];
                 if (s.alive && s.createdHook && s.cls->onDestroy) s.cls->onDestroy(s.inst);
             }
         }
     }
-    ObjectRec& top = objects_[object];
+    ObjectRec& top = tables_.objects[object];
     if (top.parent) {
-        auto& ch = objects_[top.parent].children;
+        auto& ch = tables_.objects[top.parent].children;
         ch.erase(std::remove(ch.begin(), ch.end(), object), ch.end());
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+        tables_.roots.erase(std::remove(tables_.roots.begin(), tables_.roots.end(), object), tables_.roots.end());
     }
     for (uint32_t o : tree) {
-        killRoutinesOf(o);
+        sched_.killRoutinesOf(o);
         freeObject(o);
     }
 }
 
 // ---- Transforms --------------------------------------------------------------------------
 
-Vec3 Engine::worldScale(uint32_t object) const {
-    const ObjectRec& o = objects_[object];
-    Vec3 s = o.lscale;
-    for (uint32_t p = o.parent; p; p = objects_[p].parent) s = scaleBy(s, objects_[p].lscale);
-    return s;
-}
-
-Quat Engine::worldRotation(uint32_t object) const {
-    const ObjectRec& o = objects_[object];
-    Quat q = o.lrot;
-    for (uint32_t p = o.parent; p; p = objects_[p].parent) q = objects_[p].lrot * q;
-    return q.normalized();
-}
-
-Vec3 Engine::worldPosition(uint32_t object) const {
-    const ObjectRec& o = objects_[object];
-    Vec3 p = o.lpos;
-    for (uint32_t a = o.parent; a; a = objects_[a].parent) {
-        const ObjectRec& ar = objects_[a];
-        p = ar.lpos + ar.lrot.rotate(scaleBy(p, ar.lscale));
-    }
-    return p;
-}
-
 void Engine::setWorldPosition(uint32_t object, Vec3 p) {
-    ObjectRec& o = objects_[object];
-    physicsDirty_ = true;
+    ObjectRec& o = tables_.objects[object];
+    physics_.markDirty();
     if (!o.parent) {
         o.lpos = p;
         return;
@@ -351,43 +258,43 @@ void Engine::setWorldPosition(uint32_t object, Vec3 p) {
 }
 
 void Engine::setWorldRotation(uint32_t object, Quat q) {
-    ObjectRec& o = objects_[object];
-    physicsDirty_ = true;
-    if (!physicsWriting_) physicsRotationWritten(object);
+    ObjectRec& o = tables_.objects[object];
+    physics_.markDirty();
+    if (!physics_.writingBack()) physics_.rotationWritten(object);
     o.lrot = o.parent ? (worldRotation(o.parent).inverse() * q).normalized() : q.normalized();
 }
 
 void Engine::setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale) {
-    ObjectRec& o = objects_[object];
-    physicsDirty_ = true;
+    ObjectRec& o = tables_.objects[object];
+    physics_.markDirty();
     if (pos) o.lpos = *pos;
     if (rot) o.lrot = rot->normalized();
     if (scale) o.lscale = *scale;
 }
 
 void Engine::setParent(uint32_t object, uint32_t parent, bool keepWorldPose) {
-    ObjectRec& o = objects_[object];
-    if (o.parent == parent || parent == object || (parent && isAncestor(object, parent))) return;
-    physicsDirty_ = true;
+    ObjectRec& o = tables_.objects[object];
+    if (o.parent == parent || parent == object || (parent && tables_.isAncestor(object, parent))) return;
+    physics_.markDirty();
     Vec3 wp = worldPosition(object);
     Quat wr = worldRotation(object);
     Vec3 ws = worldScale(object);
     if (o.parent) {
-        auto& ch = objects_[o.parent].children;
+        auto& ch = tables_.objects[o.parent].children;
         ch.erase(std::remove(ch.begin(), ch.end(), object), ch.end());
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+        tables_.roots.erase(std::remove(tables_.roots.begin(), tables_.roots.end(), object), tables_.roots.end());
     }
     o.parent = parent;
-    if (parent) objects_[parent].children.push_back(object);
-    else roots_.push_back(object);
+    if (parent) tables_.objects[parent].children.push_back(object);
+    else tables_.roots.push_back(object);
     if (keepWorldPose) {
         setWorldPosition(object, wp);
         setWorldRotation(object, wr);
         Vec3 ps = parent ? worldScale(parent) : Vec3{1, 1, 1};
         o.lscale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
     }
-    orderDirty_ = true;
+    tables_.orderDirty = true;
     std::vector<uint32_t> on, off;
     refreshActive(object, on, off);
     afterActivity(on, off);
@@ -405,12 +312,12 @@ HandleId Engine::instantiate(HandleId templ, Vec3 position, Quat rotation) {
     setWorldPosition(copy, position);
     setWorldRotation(copy, rotation);
     EventLine l = event("spawn");
-    l.str("obj", objects_[copy].id).str("template", templateId);
+    l.str("obj", tables_.objects[copy].id).str("template", templateId);
     emit(l);
     std::vector<uint32_t> on, off;
     refreshActive(copy, on, off);
     runCreate(on);
-    audioAwake(on);
+    audio_.awake(on);
     return handleOf(copy);
 }
 
@@ -426,33 +333,33 @@ ComponentRec* firstOf(ObjectRec& o, ComponentType t) {
 
 void Engine::inputClick(std::string_view id) {
     uint32_t o = findObject(id);
-    ComponentRec* b = o ? firstOf(objects_[o], ComponentType::Button) : nullptr;
+    ComponentRec* b = o ? firstOf(tables_.objects[o], ComponentType::Button) : nullptr;
     if (!b) {
         error(o ? "click: object \"" + std::string(id) + "\" has no Button"
                 : "click: no object \"" + std::string(id) + "\"");
         return;
     }
     auto& st = std::get<ButtonState>(b->state);
-    if (!objects_[o].activeInHierarchy || !b->enabled || !st.interactable) return;
+    if (!tables_.objects[o].activeInHierarchy || !b->enabled || !st.interactable) return;
     std::vector<Binding> bindings = st.onClick;  // an action may change the button
     runBindings(bindings, nullptr);
 }
 
 void Engine::inputSlide(std::string_view id, float value) {
     uint32_t o = findObject(id);
-    ComponentRec* c = o ? firstOf(objects_[o], ComponentType::Slider) : nullptr;
+    ComponentRec* c = o ? firstOf(tables_.objects[o], ComponentType::Slider) : nullptr;
     if (!c) {
         error(o ? "slide: object \"" + std::string(id) + "\" has no Slider"
                 : "slide: no object \"" + std::string(id) + "\"");
         return;
     }
-    if (!objects_[o].activeInHierarchy) return;
+    if (!tables_.objects[o].activeInHierarchy) return;
     setSlider(*c, o, value, true);
 }
 
 void Engine::inputType(std::string_view id, std::string_view text) {
     uint32_t o = findObject(id);
-    ComponentRec* c = o ? firstOf(objects_[o], ComponentType::TextInput) : nullptr;
+    ComponentRec* c = o ? firstOf(tables_.objects[o], ComponentType::TextInput) : nullptr;
     if (!c) {
         error(o ? "type: object \"" + std::string(id) + "\" has no TextInput"
                 : "type: no object \"" + std::string(id) + "\"");
@@ -468,7 +375,7 @@ void Engine::inputPut(std::string_view id, Vec3 p) {
         return;
     }
     setWorldPosition(o, p);
-    physicsPoseReset(o);
+    physics_.poseReset(o);
 }
 
 void Engine::inputTurn(std::string_view id, Vec3 d) {
@@ -478,7 +385,7 @@ void Engine::inputTurn(std::string_view id, Vec3 d) {
         return;
     }
     setWorldRotation(o, Quat::euler(d));
-    physicsPoseReset(o);
+    physics_.poseReset(o);
 }
 
 void Engine::inputCall(std::string_view id, std::string_view script, std::string_view action,
@@ -489,9 +396,9 @@ void Engine::inputCall(std::string_view id, std::string_view script, std::string
         return;
     }
     // The first script of that class, whether or not it is enabled or shown.
-    for (const ComponentRec& c : objects_[o].comps) {
+    for (const ComponentRec& c : tables_.objects[o].comps) {
         if (c.type != ComponentType::Count) continue;
-        const ScriptRec& s = scripts_[c.script];
+        const ScriptRec& s = tables_.scripts[c.script];
         if (s.cls->schema.name != script) continue;
         const auto& acts = s.cls->schema.actions;
         for (size_t i = 0; i < acts.size(); ++i) {
@@ -531,11 +438,11 @@ void Engine::inputAppPause(bool paused) {
     paused_ = paused;
     std::vector<uint32_t> order = sceneOrder();
     for (uint32_t o : order) {
-        if (!objects_[o].alive || !objects_[o].activeInHierarchy) continue;
-        for (size_t i = 0; i < objects_[o].comps.size(); ++i) {
-            const ComponentRec& c = objects_[o].comps[i];
+        if (!tables_.objects[o].alive || !tables_.objects[o].activeInHierarchy) continue;
+        for (size_t i = 0; i < tables_.objects[o].comps.size(); ++i) {
+            const ComponentRec& c = tables_.objects[o].comps[i];
             if (c.type != ComponentType::Count || !c.enabled) continue;
-            ScriptRec& s = scripts_[c.script];
+            ScriptRec& s = tables_.scripts[c.script];
             if (s.alive && s.cls->onAppPause) s.cls->onAppPause(s.inst, paused);
         }
     }
@@ -546,8 +453,8 @@ void Engine::dispatchTriggerEnter(std::string_view volume, std::string_view othe
     if (!v || !x) return;
     auto colliderOf = [&](uint32_t o) {
         HandleId h = handleOf(o);
-        for (size_t i = 0; i < objects_[o].comps.size(); ++i) {
-            ComponentType t = objects_[o].comps[i].type;
+        for (size_t i = 0; i < tables_.objects[o].comps.size(); ++i) {
+            ComponentType t = tables_.objects[o].comps[i].type;
             if (t == ComponentType::BoxCollider || t == ComponentType::SphereCollider ||
                 t == ComponentType::CapsuleCollider || t == ComponentType::MeshCollider ||
                 t == ComponentType::CharacterBody) {
@@ -559,12 +466,12 @@ void Engine::dispatchTriggerEnter(std::string_view volume, std::string_view othe
     };
     // The volume's scripts first, then the other side's.
     for (auto [self, peer] : {std::pair{v, x}, std::pair{x, v}}) {
-        if (!objects_[self].alive || !objects_[self].activeInHierarchy) continue;
+        if (!tables_.objects[self].alive || !tables_.objects[self].activeInHierarchy) continue;
         Collider c = colliderOf(peer);
-        for (size_t i = 0; i < objects_[self].comps.size(); ++i) {
-            const ComponentRec& comp = objects_[self].comps[i];
+        for (size_t i = 0; i < tables_.objects[self].comps.size(); ++i) {
+            const ComponentRec& comp = tables_.objects[self].comps[i];
             if (comp.type != ComponentType::Count || !comp.enabled) continue;
-            ScriptRec& s = scripts_[comp.script];
+            ScriptRec& s = tables_.scripts[comp.script];
             if (s.alive && s.cls->onTriggerEnter) s.cls->onTriggerEnter(s.inst, c);
         }
     }
@@ -579,7 +486,7 @@ void Engine::setText(ComponentRec& c, uint32_t object, std::string_view text) {
     if (!cur || *cur == text) return;
     *cur = std::string(text);
     EventLine l = event("text");
-    l.str("obj", objects_[object].id).str("value", text);
+    l.str("obj", tables_.objects[object].id).str("value", text);
     emit(l);
 }
 
@@ -588,7 +495,7 @@ void Engine::setButtonInteractable(ComponentRec& c, uint32_t object, bool on) {
     if (!b || b->interactable == on) return;
     b->interactable = on;
     EventLine l = event("button");
-    l.str("obj", objects_[object].id).boolean("interactable", on);
+    l.str("obj", tables_.objects[object].id).boolean("interactable", on);
     emit(l);
 }
 
@@ -611,7 +518,7 @@ void Engine::setLightIntensity(ComponentRec& c, uint32_t object, float v) {
     if (!l || l->intensity == v) return;
     l->intensity = v;
     EventLine e = event("light");
-    e.str("obj", objects_[object].id).number("intensity", v);
+    e.str("obj", tables_.objects[object].id).number("intensity", v);
     emit(e);
 }
 

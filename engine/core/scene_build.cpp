@@ -56,7 +56,7 @@ ActionArg argOf(const BindingDesc& b) {
 }  // namespace
 
 std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes) {
-    Engine::SceneInstance& si = e_.sceneInstances_[inst_];
+    SceneInstance& si = *e_.scenes_.instance(inst_);
     const SceneDesc& desc = *si.desc;
     si.anims = buildAnimAssets(desc);
     si.descToObject.assign(desc.objects.size(), HandleId{});
@@ -67,7 +67,7 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
     for (size_t i = 0; i < desc.objects.size(); ++i) {
         const ObjectDesc& d = desc.objects[i];
         uint32_t o = e_.newObject();
-        ObjectRec& rec = e_.objects_[o];
+        ObjectRec& rec = e_.tables_.objects[o];
         rec.id = d.id;
         rec.name = d.name;
         rec.tag = d.tag;
@@ -79,13 +79,13 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
         rec.lrot = Quat::euler(d.rotation);
         rec.lscale = d.scale;
         if (!d.isTemplate) {
-            if (e_.ids_.count(rec.id)) {
+            if (e_.tables_.ids.count(rec.id)) {
                 std::string renamed = desc.name + ":" + rec.id;
                 clashes.push_back("scene " + desc.name + ": id \"" + rec.id +
                                   "\" is taken by a kept object; this scene's object is \"" + renamed + "\"");
                 rec.id = renamed;
             }
-            e_.ids_[rec.id] = o;
+            e_.tables_.ids[rec.id] = o;
         }
         m.built.push_back(static_cast<int32_t>(i));
         m.local[static_cast<int32_t>(i)] = o;
@@ -96,15 +96,15 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
         uint32_t o = m.local[i];
         if (d.parent >= 0) {
             uint32_t p = m.local[d.parent];
-            e_.objects_[o].parent = p;
-            e_.objects_[p].children.push_back(o);
+            e_.tables_.objects[o].parent = p;
+            e_.tables_.objects[p].children.push_back(o);
         } else if (!d.isTemplate) {
-            e_.roots_.push_back(o);
+            e_.tables_.roots.push_back(o);
         }
     }
     buildComponents(m);
-    e_.orderDirty_ = true;
-    e_.hookListsDirty_ = true;
+    e_.tables_.orderDirty = true;
+    e_.tables_.hookListsDirty = true;
 
     std::vector<uint32_t> on, off;
     for (int32_t i : m.built) {
@@ -115,13 +115,13 @@ std::vector<uint32_t> SceneBuilder::buildScene(std::vector<std::string>& clashes
 }
 
 uint32_t SceneBuilder::buildCopy(uint32_t templateObject) {
-    auto sit = e_.sceneInstances_.find(inst_);
-    if (sit == e_.sceneInstances_.end()) return 0;
-    Engine::SceneInstance& si = sit->second;
+    SceneInstance* found = e_.scenes_.instance(inst_);
+    if (!found) return 0;
+    SceneInstance& si = *found;
     const SceneDesc& desc = *si.desc;
     int32_t root = -1;
     for (size_t i = 0; i < si.descToObject.size(); ++i)
-        if (si.descToObject[i].index == templateObject && si.descToObject[i].gen == e_.objects_[templateObject].gen)
+        if (si.descToObject[i].index == templateObject && si.descToObject[i].gen == e_.tables_.objects[templateObject].gen)
             root = static_cast<int32_t>(i);
     if (root < 0) return 0;
 
@@ -143,7 +143,7 @@ uint32_t SceneBuilder::buildCopy(uint32_t templateObject) {
     for (int32_t i : m.built) {
         const ObjectDesc& d = desc.objects[static_cast<size_t>(i)];
         uint32_t o = e_.newObject();
-        ObjectRec& rec = e_.objects_[o];
+        ObjectRec& rec = e_.tables_.objects[o];
         rec.id = i == root ? rootId : rootId + "/" + d.id;
         rec.name = d.name;
         rec.tag = d.tag;
@@ -153,23 +153,23 @@ uint32_t SceneBuilder::buildCopy(uint32_t templateObject) {
         rec.lpos = d.position;
         rec.lrot = Quat::euler(d.rotation);
         rec.lscale = d.scale;
-        e_.ids_[rec.id] = o;
+        e_.tables_.ids[rec.id] = o;
         m.local[i] = o;
     }
     for (int32_t i : m.built) {
         const ObjectDesc& d = desc.objects[static_cast<size_t>(i)];
         uint32_t o = m.local[i];
         if (i == root) {
-            e_.roots_.push_back(o);
+            e_.tables_.roots.push_back(o);
         } else {
             uint32_t p = m.local[d.parent];
-            e_.objects_[o].parent = p;
-            e_.objects_[p].children.push_back(o);
+            e_.tables_.objects[o].parent = p;
+            e_.tables_.objects[p].children.push_back(o);
         }
     }
     buildComponents(m);
-    e_.orderDirty_ = true;
-    e_.hookListsDirty_ = true;
+    e_.tables_.orderDirty = true;
+    e_.tables_.hookListsDirty = true;
     return m.local[root];
 }
 
@@ -180,14 +180,14 @@ void SceneBuilder::buildComponents(const Mapping& m) {
     for (int32_t i : m.built) {
         const ObjectDesc& d = m.desc->objects[static_cast<size_t>(i)];
         uint32_t o = m.local.at(i);
-        e_.objects_[o].comps.resize(d.components.size());
+        e_.tables_.objects[o].comps.resize(d.components.size());
         for (size_t k = 0; k < d.components.size(); ++k) {
             buildComponent(o, static_cast<uint16_t>(k), d.components[k], m);
-            if (d.components[k].isScript) scripts.emplace_back(e_.objects_[o].comps[k].script, &d.components[k]);
+            if (d.components[k].isScript) scripts.emplace_back(e_.tables_.objects[o].comps[k].script, &d.components[k]);
         }
     }
     for (auto [script, c] : scripts) {
-        const ClassInfo* cls = e_.scripts_[script].cls;
+        const ClassInfo* cls = e_.tables_.scripts[script].cls;
         std::vector<bool> given(cls->fields.size(), false);
         for (const FieldSetting& fs : c->fields) {
             if (fs.field < 0 || static_cast<size_t>(fs.field) >= cls->fields.size()) continue;
@@ -200,7 +200,7 @@ void SceneBuilder::buildComponents(const Mapping& m) {
             if (given[f]) continue;
             const FieldAccess& fa = cls->fields[f];
             if (cls->schema.fields[f].kind == FieldKind::List || !fa.value.setHandle) continue;
-            void* addr = fa.address(e_.scripts_[script].inst);
+            void* addr = fa.address(e_.tables_.scripts[script].inst);
             if (!fa.value.getHandle(addr).isNull()) continue;
             HandleId h;
             h.site = e_.newSite(script, cls->schema.fields[f].name);
@@ -210,7 +210,7 @@ void SceneBuilder::buildComponents(const Mapping& m) {
 }
 
 void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc& c, const Mapping& m) {
-    ComponentRec& rec = e_.objects_[o].comps[slot];
+    ComponentRec& rec = e_.tables_.objects[o].comps[slot];
     rec.desc = &c;
     rec.enabled = c.enabled;
     if (c.isScript) {
@@ -222,17 +222,17 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
         s.object = o;
         s.slot = slot;
         uint32_t id;
-        if (!e_.freeScripts_.empty()) {
-            id = e_.freeScripts_.back();
-            e_.freeScripts_.pop_back();
-            s.gen = e_.scripts_[id].gen + 1;
-            e_.scripts_[id] = s;
+        if (!e_.tables_.freeScripts.empty()) {
+            id = e_.tables_.freeScripts.back();
+            e_.tables_.freeScripts.pop_back();
+            s.gen = e_.tables_.scripts[id].gen + 1;
+            e_.tables_.scripts[id] = s;
         } else {
-            id = static_cast<uint32_t>(e_.scripts_.size());
-            e_.scripts_.push_back(s);
+            id = static_cast<uint32_t>(e_.tables_.scripts.size());
+            e_.tables_.scripts.push_back(s);
         }
-        e_.scripts_[id].inst = cls->create();
-        ScriptAccess::setId(*e_.scripts_[id].inst, id);
+        e_.tables_.scripts[id].inst = cls->create();
+        ScriptAccess::setId(*e_.tables_.scripts[id].inst, id);
         rec.script = id;
         return;
     }
@@ -253,7 +253,7 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
         }
         return out;
     };
-    std::shared_ptr<AnimAssets> anims = e_.sceneInstances_[inst_].anims;
+    std::shared_ptr<AnimAssets> anims = e_.scenes_.instance(inst_)->anims;
     switch (c.type) {
         case ComponentType::Text: {
             const auto& t = std::get<TextDesc>(c.settings);
@@ -346,7 +346,7 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
 }
 
 void SceneBuilder::setField(uint32_t script, size_t field, const FieldValue& v, const Mapping& m) {
-    ScriptRec& s = e_.scripts_[script];
+    ScriptRec& s = e_.tables_.scripts[script];
     const FieldAccess& fa = s.cls->fields[field];
     const FieldSchema& schema = s.cls->schema.fields[field];
     void* addr = fa.address(s.inst);
@@ -385,7 +385,7 @@ void SceneBuilder::setField(uint32_t script, size_t field, const FieldValue& v, 
                             const ComponentRec& c = target->comps[k];
                             bool hit = false;
                             if (ops.kind == FieldKind::Script) {
-                                hit = c.type == ComponentType::Count && e_.scripts_[c.script].cls->key == ops.scriptKey;
+                                hit = c.type == ComponentType::Count && e_.tables_.scripts[c.script].cls->key == ops.scriptKey;
                             } else if (ops.component == ComponentType::BoxCollider) {
                                 hit = isCollider(c.type);
                             } else if (ops.component == ComponentType::Image) {

@@ -454,7 +454,7 @@ void Collider::setTrigger(bool on) const {
     }
     // The pairs it is in end after the next step; new ones form as the other kind.
     p->trigger = on;
-    eng()->markPhysicsDirty();
+    eng()->physics().markDirty();
 }
 
 float Light::intensity() const {
@@ -531,24 +531,24 @@ Ray Camera::screenPointToRay(Vec3 p) const {
 // ---- Audio -----------------------------------------------------------------------------------------------
 
 void AudioSource::play() const {
-    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioPlay(*c, id_.index);
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audio().play(*c, id_.index);
 }
 void AudioSource::stop() const {
-    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioStop(*c, id_.index);
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audio().stop(*c, id_.index);
 }
 bool AudioSource::isPlaying() const {
     auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource);
     return a && a->playing;
 }
 void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) const {
-    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioOneShot(*c, id_.index, clip.key, volumeScale);
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audio().oneShot(*c, id_.index, clip.key, volumeScale);
 }
 float AudioSource::volume() const {
     auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource);
     return a ? a->volume : 0.0f;
 }
 void AudioSource::setVolume(float v) const {
-    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audioSetVolume(*c, id_.index, v);
+    if (ComponentRec* c = comp(id_, ComponentType::AudioSource)) eng()->audio().setVolume(*c, id_.index, v);
 }
 AudioClip AudioSource::clip() const {
     auto* a = stateOf<engine::AudioState>(id_, ComponentType::AudioSource);
@@ -559,7 +559,7 @@ void AudioSource::setClip(const AudioClip& clip) const {
 }
 
 void Audio::playClipAtPoint(const AudioClip& clip, Vec3 position, float volume) {
-    if (eng()) eng()->audioAtPoint(clip.key, position, volume);
+    if (eng()) eng()->audio().atPoint(clip.key, position, volume);
 }
 
 // ---- Services ------------------------------------------------------------------------------------------
@@ -572,7 +572,7 @@ void Time::setTimeScale(float s) {
 int64_t Time::frameCount() { return eng() ? eng()->frame() : 0; }
 
 void Scenes::load(std::string_view name) {
-    if (eng()) eng()->loadImmediate(name);
+    if (eng()) eng()->scenes().loadImmediate(name);
 }
 AsyncOperation Scenes::loadAsync(std::string_view name) {
     return eng() ? AsyncOperation(eng()->loadBackground(name)) : AsyncOperation{};
@@ -599,17 +599,17 @@ bool Input::mouseButtonDown(int button) { return eng() && eng()->mouseDown(butto
 bool Input::keyboardDown(std::string_view key) { return eng() && eng()->keyboardDown(key); }
 
 void Quality::setLevel(int level) {
-    if (eng()) eng()->setQuality(level);
+    if (eng()) eng()->settings().setQuality(level);
 }
-int Quality::level() { return eng() ? eng()->quality() : 2; }
+int Quality::level() { return eng() ? eng()->settings().quality() : 2; }
 void Quality::setAntiAliasing(int samples) {
-    if (eng()) eng()->setAntiAliasing(samples);
+    if (eng()) eng()->settings().setAntiAliasing(samples);
 }
-int Quality::antiAliasing() { return eng() ? eng()->antiAliasing() : 4; }
+int Quality::antiAliasing() { return eng() ? eng()->settings().antiAliasing() : 4; }
 void Quality::setShadows(ShadowQuality q) {
-    if (eng()) eng()->setShadows(q);
+    if (eng()) eng()->settings().setShadows(q);
 }
-ShadowQuality Quality::shadows() { return eng() ? eng()->shadows() : ShadowQuality::Soft; }
+ShadowQuality Quality::shadows() { return eng() ? eng()->settings().shadows() : ShadowQuality::Soft; }
 
 void Rendering::setSkybox(const Material& sky) {
     if (eng()) eng()->setSkybox(sky.key);
@@ -626,27 +626,27 @@ void Application::openUrl(std::string_view address) {
     if (eng()) eng()->openUrl(address);
 }
 void Application::setTargetFrameRate(int fps) {
-    if (eng()) eng()->setTargetFrameRate(fps);
+    if (eng()) eng()->settings().setTargetFrameRate(fps);
 }
-int Application::targetFrameRate() { return eng() ? eng()->targetFrameRate() : -1; }
+int Application::targetFrameRate() { return eng() ? eng()->settings().targetFrameRate() : -1; }
 
 void Cursor::setLockMode(CursorLock mode) {
-    if (eng()) eng()->setCursor(false, mode, std::nullopt);
+    if (eng()) eng()->settings().setCursor(false, mode, std::nullopt);
 }
-CursorLock Cursor::lockMode() { return eng() ? eng()->cursorLock(false) : CursorLock::None; }
+CursorLock Cursor::lockMode() { return eng() ? eng()->settings().cursorLock(false) : CursorLock::None; }
 void Cursor::setVisible(bool visible) {
-    if (eng()) eng()->setCursor(false, std::nullopt, visible);
+    if (eng()) eng()->settings().setCursor(false, std::nullopt, visible);
 }
-bool Cursor::visible() { return !eng() || eng()->cursorVisible(false); }
+bool Cursor::visible() { return !eng() || eng()->settings().cursorVisible(false); }
 
 void TouchCursor::setLockMode(CursorLock mode) {
-    if (eng()) eng()->setCursor(true, mode, std::nullopt);
+    if (eng()) eng()->settings().setCursor(true, mode, std::nullopt);
 }
-CursorLock TouchCursor::lockMode() { return eng() ? eng()->cursorLock(true) : CursorLock::None; }
+CursorLock TouchCursor::lockMode() { return eng() ? eng()->settings().cursorLock(true) : CursorLock::None; }
 void TouchCursor::setVisible(bool visible) {
-    if (eng()) eng()->setCursor(true, std::nullopt, visible);
+    if (eng()) eng()->settings().setCursor(true, std::nullopt, visible);
 }
-bool TouchCursor::visible() { return !eng() || eng()->cursorVisible(true); }
+bool TouchCursor::visible() { return !eng() || eng()->settings().cursorVisible(true); }
 
 void Log::write(std::string_view message) {
     if (eng()) eng()->log(message);

@@ -29,7 +29,7 @@ void Engine::writeSnapshot() {
     std::string s = "{\"f\":" + std::to_string(frame_) + ",\"ev\":\"snapshot\",\"objects\":[";
     bool first = true;
     for (uint32_t o : order) {
-        const ObjectRec& r = objects_[o];
+        const ObjectRec& r = tables_.objects[o];
         if (!first) s += ',';
         first = false;
         s += "{\"id\":";
@@ -37,7 +37,7 @@ void Engine::writeSnapshot() {
         s += ",\"active\":";
         s += r.activeSelf ? "true" : "false";
         s += ",\"layer\":" + std::to_string(r.layer) + ",\"parent\":";
-        if (r.parent) appendJsonString(s, objects_[r.parent].id);
+        if (r.parent) appendJsonString(s, tables_.objects[r.parent].id);
         else s += "null";
         s += ",\"pos\":";
         vec(s, worldPosition(o));
@@ -48,14 +48,14 @@ void Engine::writeSnapshot() {
     s += "],\"scripts\":[";
     first = true;
     for (uint32_t o : order) {
-        for (const ComponentRec& c : objects_[o].comps) {
+        for (const ComponentRec& c : tables_.objects[o].comps) {
             if (c.type != ComponentType::Count) continue;
-            const ScriptRec& sr = scripts_[c.script];
+            const ScriptRec& sr = tables_.scripts[c.script];
             if (!sr.alive) continue;
             if (!first) s += ',';
             first = false;
             s += "{\"obj\":";
-            appendJsonString(s, objects_[o].id);
+            appendJsonString(s, tables_.objects[o].id);
             s += ",\"script\":";
             appendJsonString(s, sr.cls->schema.name);
             s += ",\"enabled\":";

@@ -1,8 +1,17 @@
 #include "engine/core/trace_out.h"
 
 #include "engine/trace/format.h"
+#include "engine/trace/trace.h"
 
 namespace dusk::engine {
+
+void TraceWriter::emit(EventLine& line) { sink_.write(line.finish()); }
+
+void TraceWriter::error(std::string_view message) {
+    EventLine l = event("error");
+    l.str("msg", message);
+    emit(l);
+}
 
 EventLine::EventLine(int64_t frame, std::string_view ev) {
     s_ = "{\"f\":";

@@ -34,6 +34,23 @@ private:
     std::string s_;
 };
 
+/// Where the engine's parts write their lines: the sink, stamped with the
+/// frame being run.
+class TraceWriter {
+public:
+    TraceWriter(TraceSink& sink, const int64_t& frame) : sink_(sink), frame_(frame) {}
+    EventLine event(std::string_view ev) const { return EventLine(frame_, ev); }
+    void emit(EventLine& line);
+    /// An `error` line: the run goes on.
+    void error(std::string_view message);
+    TraceSink& sink() const { return sink_; }
+    const int64_t& frame() const { return frame_; }
+
+private:
+    TraceSink& sink_;
+    const int64_t& frame_;
+};
+
 /// Float text as traces write it: %.6g, -0 as 0, NaN and infinities as null.
 std::string traceNumber(double v);
 /// A JSON string literal, quotes included.

@@ -454,19 +454,42 @@ void World::clear() {
 
 size_t World::colliderCount() const { return impl_->colliders.size() + impl_->characters.size(); }
 
-void World::sync(const SyncSpec& spec) {
-    Impl& w = *impl_;
-    const uint32_t stamp = ++w.stamp;
-
-    // Bodies first: colliders name them.
-    std::vector<BodyRec*> bodies(spec.bodies.size(), nullptr);
-    std::vector<bool> fresh(spec.bodies.size(), false), kindChanged(fresh), gravityChanged(fresh);
+// A sync in steps, in this order: bodies first (colliders name them), then
+// colliders, the bodies' compounds and poses, characters, what the spec no
+// longer names, and hinges last (made once both ends exist).
+struct World::Impl::SyncPass {
+    uint32_t stamp = 0;
+    std::vector<BodyRec*> bodies;  // by spec index
+    std::vector<bool> fresh, kindChanged, gravityChanged;
     // Shapes replaced while a compound still holds them live until the end of the sync.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard;
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshGraveyard;
+};
+
+void World::sync(const SyncSpec& spec) {
+    Impl& w = *impl_;
+    Impl::SyncPass p;
+    p.stamp = ++w.stamp;
+    p.bodies.assign(spec.bodies.size(), nullptr);
+    p.fresh.assign(spec.bodies.size(), false);
+    p.kindChanged = p.gravityChanged = p.fresh;
+    w.syncBodyRecords(spec, p);
+    w.syncColliders(spec, p);
+    w.syncBodies(spec, p);
+    w.syncCharacters(spec, p);
+    w.dropUnnamed(p);
+    w.bodyOrder = p.bodies;
+    w.charOrder.clear();
+    for (const CharacterSpec& s : spec.characters) w.charOrder.push_back(w.characters[s.key].get());
+    w.syncHinges(spec, p);
+    w.hingeOrder.clear();
+    for (const HingeSpec& s : spec.hinges) w.hingeOrder.push_back(w.hinges[s.key].get());
+}
+
+void World::Impl::syncBodyRecords(const SyncSpec& spec, SyncPass& p) {
     for (size_t i = 0; i < spec.bodies.size(); ++i) {
         const BodySpec& s = spec.bodies[i];
-        auto& slot = w.bodies[s.key];
+        auto& slot = bodies[s.key];
         if (!slot) {
             slot = std::make_unique<BodyRec>();
             slot->key = s.key;
@@ -475,31 +498,33 @@ void World::sync(const SyncSpec& spec) {
             slot->gravity = s.gravity;
             slot->ack = s.pose;
             slot->hasAck = true;
-            fresh[i] = true;
+            p.fresh[i] = true;
         }
         BodyRec& b = *slot;
-        b.seen = stamp;
-        kindChanged[i] = !fresh[i] && b.kinematic != s.kinematic;
-        gravityChanged[i] = !fresh[i] && b.gravity != s.gravity;
+        b.seen = p.stamp;
+        p.kindChanged[i] = !p.fresh[i] && b.kinematic != s.kinematic;
+        p.gravityChanged[i] = !p.fresh[i] && b.gravity != s.gravity;
         b.kinematic = s.kinematic;
         b.gravity = s.gravity;
         b.mass = s.mass;
         b.nextChildren.clear();
         b.triggers.clear();
-        bodies[i] = &b;
+        p.bodies[i] = &b;
     }
+}
 
-    // Colliders: made, moved, or changed.
+/// Colliders: made, moved, or changed.
+void World::Impl::syncColliders(const SyncSpec& spec, SyncPass& p) {
     for (const ColliderSpec& s : spec.colliders) {
-        auto& slot = w.colliders[s.key];
-        BodyRec* body = s.body >= 0 ? bodies[static_cast<size_t>(s.body)] : nullptr;
+        auto& slot = colliders[s.key];
+        BodyRec* body = s.body >= 0 ? p.bodies[static_cast<size_t>(s.body)] : nullptr;
         bool isNew = !slot;
         if (isNew) {
             slot = std::make_unique<ColRec>();
             slot->key = s.key;
         }
         ColRec& c = *slot;
-        c.seen = stamp;
+        c.seen = p.stamp;
         c.order = s.order;
         bool shapeChanged = isNew || !(c.shape == s.shape);
         bool roleChanged = isNew || c.trigger != s.trigger || c.body != body;
@@ -508,14 +533,14 @@ void World::sync(const SyncSpec& spec) {
             if (c.child >= 0 && c.body) {
                 // Its old shape sits in a compound until that body is rebuilt below.
                 c.body->dirty = true;
-                graveyard.push_back(std::move(c.bt));
-                meshGraveyard.push_back(std::move(c.meshData));
+                p.graveyard.push_back(std::move(c.bt));
+                p.meshGraveyard.push_back(std::move(c.meshData));
             }
-            if (c.obj) w.removeCollider(c);
-            w.makeShape(c);
+            if (c.obj) removeCollider(c);
+            makeShape(c);
             roleChanged = true;
         }
-        if (roleChanged && c.obj) w.removeCollider(c);
+        if (roleChanged && c.obj) removeCollider(c);
         if (roleChanged && c.body && c.body != body) c.body->dirty = true;
         c.trigger = s.trigger;
         c.body = body;
@@ -544,23 +569,25 @@ void World::sync(const SyncSpec& spec) {
             int flags = btCollisionObject::CF_STATIC_OBJECT;
             if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             c.obj->setCollisionFlags(flags);
-            w.placeStatic(c);
-            w.addObject(c.obj.get(), false);
+            placeStatic(c);
+            addObject(c.obj.get(), false);
         } else {
             btTransform t = c.obj->getWorldTransform();
             btTransform want = bt(s.pose);
             if (c.shape.kind != ShapeKind::Mesh)
                 want.setOrigin(want.getOrigin() + want.getBasis() * bt(c.shape.center));
-            if (!(t == want)) w.placeStatic(c);
-            if (catChanged) w.readdCollider(c);
+            if (!(t == want)) placeStatic(c);
+            if (catChanged) readdCollider(c);
         }
     }
+}
 
-    // Bodies: compounds, kinds, poses.
+/// Bodies: compounds, kinds, poses.
+void World::Impl::syncBodies(const SyncSpec& spec, SyncPass& p) {
     for (size_t i = 0; i < spec.bodies.size(); ++i) {
         const BodySpec& s = spec.bodies[i];
-        BodyRec& b = *bodies[i];
-        bool same = !fresh[i] && !b.dirty && b.children == b.nextChildren;
+        BodyRec& b = *p.bodies[i];
+        bool same = !p.fresh[i] && !b.dirty && b.children == b.nextChildren;
         b.dirty = false;
         for (size_t k = 0; same && k < b.children.size(); ++k) {
             // Children moved within the body.
@@ -575,20 +602,20 @@ void World::sync(const SyncSpec& spec) {
                 b.childT[k] = t;
             }
         }
-        if (fresh[i]) {
+        if (p.fresh[i]) {
             b.ack = s.pose;
-            w.rebuildBody(b);
-        } else if (!same || kindChanged[i]) {
-            if (kindChanged[i]) {
+            rebuildBody(b);
+        } else if (!same || p.kindChanged[i]) {
+            if (p.kindChanged[i]) {
                 // Switched either way, it starts at rest.
                 b.rb->setLinearVelocity(btVector3(0, 0, 0));
                 b.rb->setAngularVelocity(btVector3(0, 0, 0));
                 b.force = btVector3(0, 0, 0);
             }
-            w.rebuildBody(b);
-            if (kindChanged[i])
-                for (ColRec* t : b.triggers) w.readdCollider(*t);
-        } else if (gravityChanged[i]) {
+            rebuildBody(b);
+            if (p.kindChanged[i])
+                for (ColRec* t : b.triggers) readdCollider(*t);
+        } else if (p.gravityChanged[i]) {
             b.rb->setGravity(b.gravity && !b.kinematic ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
         }
         // A pose that is not the one written back was set by the engine: move there.
@@ -596,32 +623,33 @@ void World::sync(const SyncSpec& spec) {
             btTransform t = bt(s.pose);
             b.rb->setWorldTransform(t);
             if (!b.kinematic) b.rb->setInterpolationWorldTransform(t);
-            if (b.inWorld) w.dyn->updateSingleAabb(b.rb.get());
+            if (b.inWorld) dyn->updateSingleAabb(b.rb.get());
             b.ack = s.pose;
             b.hasAck = true;
         }
     }
+}
 
-    // Characters.
+void World::Impl::syncCharacters(const SyncSpec& spec, SyncPass& p) {
     for (const CharacterSpec& s : spec.characters) {
-        auto& slot = w.characters[s.key];
+        auto& slot = characters[s.key];
         if (!slot) {
             slot = std::make_unique<CharRec>();
             slot->key = s.key;
             slot->spec = s;
             slot->position = s.position;
             slot->ack = s.position;
-            w.makeCharacter(*slot);
+            makeCharacter(*slot);
         }
         CharRec& c = *slot;
-        c.seen = stamp;
+        c.seen = p.stamp;
         bool reshaped = c.spec.radius != s.radius || c.spec.height != s.height;
         Vec3 keepWalk = s.walk;
         c.spec = s;
         c.spec.walk = keepWalk;
         if (reshaped) {
-            w.removeCharacter(c);
-            w.makeCharacter(c);
+            removeCharacter(c);
+            makeCharacter(c);
         }
         if (!(c.ack == s.position)) {
             // Moved by the engine: there at once, at rest.
@@ -629,61 +657,60 @@ void World::sync(const SyncSpec& spec) {
             c.ack = s.position;
             c.vy = 0;
             c.lastVelocity = {};
-            w.placeCharacter(c);
+            placeCharacter(c);
         }
     }
+}
 
-    // Whatever was not named is gone: characters, hinges, colliders, bodies, in key order.
-    for (auto it = w.characters.begin(); it != w.characters.end();) {
-        if (it->second->seen == stamp) { ++it; continue; }
-        w.removeCharacter(*it->second);
-        it = w.characters.erase(it);
+/// Whatever was not named is gone: characters, hinges, colliders, bodies, in key order.
+void World::Impl::dropUnnamed(const SyncPass& p) {
+    for (auto it = characters.begin(); it != characters.end();) {
+        if (it->second->seen == p.stamp) { ++it; continue; }
+        removeCharacter(*it->second);
+        it = characters.erase(it);
     }
     std::vector<BodyRec*> dropBodies;
-    for (auto& [k, b] : w.bodies)
-        if (b->seen != stamp) dropBodies.push_back(b.get());
-    for (auto& [k, h] : w.hinges) {
+    for (auto& [k, b] : bodies)
+        if (b->seen != p.stamp) dropBodies.push_back(b.get());
+    for (auto& [k, h] : hinges) {
         bool dropped = std::find(dropBodies.begin(), dropBodies.end(), h->a) != dropBodies.end() ||
                        std::find(dropBodies.begin(), dropBodies.end(), h->b) != dropBodies.end();
-        if (dropped) w.removeHinge(*h), h->a = h->b = nullptr;
+        if (dropped) removeHinge(*h), h->a = h->b = nullptr;
     }
     // Bodies leave the world before the shapes their compounds hold are freed.
-    for (BodyRec* b : dropBodies) w.removeBody(*b);
-    for (auto it = w.colliders.begin(); it != w.colliders.end();) {
-        if (it->second->seen == stamp) { ++it; continue; }
-        w.removeCollider(*it->second);
-        it = w.colliders.erase(it);
+    for (BodyRec* b : dropBodies) removeBody(*b);
+    for (auto it = colliders.begin(); it != colliders.end();) {
+        if (it->second->seen == p.stamp) { ++it; continue; }
+        removeCollider(*it->second);
+        it = colliders.erase(it);
     }
-    for (auto it = w.bodies.begin(); it != w.bodies.end();)
-        it = it->second->seen == stamp ? std::next(it) : w.bodies.erase(it);
-    w.bodyOrder = bodies;
-    w.charOrder.clear();
-    for (const CharacterSpec& s : spec.characters) w.charOrder.push_back(w.characters[s.key].get());
+    for (auto it = bodies.begin(); it != bodies.end();)
+        it = it->second->seen == p.stamp ? std::next(it) : bodies.erase(it);
+}
 
-    // Hinges, made once both ends exist.
+/// Hinges, made once both ends exist; the unnamed ones go.
+void World::Impl::syncHinges(const SyncSpec& spec, SyncPass& p) {
     for (const HingeSpec& s : spec.hinges) {
-        auto& slot = w.hinges[s.key];
+        auto& slot = hinges[s.key];
         if (!slot) {
             slot = std::make_unique<HingeRec>();
             slot->key = s.key;
         }
         HingeRec& h = *slot;
-        h.seen = stamp;
-        BodyRec* a = s.body >= 0 ? bodies[static_cast<size_t>(s.body)] : nullptr;
-        BodyRec* b = s.connected >= 0 ? bodies[static_cast<size_t>(s.connected)] : nullptr;
+        h.seen = p.stamp;
+        BodyRec* a = s.body >= 0 ? p.bodies[static_cast<size_t>(s.body)] : nullptr;
+        BodyRec* b = s.connected >= 0 ? p.bodies[static_cast<size_t>(s.connected)] : nullptr;
         bool remake = !h.c || h.a != a || h.b != b || !(h.spec.anchor == s.anchor) || !(h.spec.axis == s.axis);
         h.spec = s;
         h.a = a;
         h.b = b;
-        if (remake) w.makeHinge(h);
+        if (remake) makeHinge(h);
     }
-    for (auto it = w.hinges.begin(); it != w.hinges.end();) {
-        if (it->second->seen == stamp) { ++it; continue; }
-        w.removeHinge(*it->second);
-        it = w.hinges.erase(it);
+    for (auto it = hinges.begin(); it != hinges.end();) {
+        if (it->second->seen == p.stamp) { ++it; continue; }
+        removeHinge(*it->second);
+        it = hinges.erase(it);
     }
-    w.hingeOrder.clear();
-    for (const HingeSpec& s : spec.hinges) w.hingeOrder.push_back(w.hinges[s.key].get());
 }
 
 void World::step(float dt) {

@@ -151,6 +151,15 @@ struct World::Impl : btOverlapFilterCallback {
     uint64_t orderOf(Key k) const;
     bool isTrigger(Key k) const;
 
+    // sync steps (World::sync)
+    struct SyncPass;
+    void syncBodyRecords(const SyncSpec& spec, SyncPass& p);
+    void syncColliders(const SyncSpec& spec, SyncPass& p);
+    void syncBodies(const SyncSpec& spec, SyncPass& p);
+    void syncCharacters(const SyncSpec& spec, SyncPass& p);
+    void dropUnnamed(const SyncPass& p);
+    void syncHinges(const SyncSpec& spec, SyncPass& p);
+
     // objects
     void addObject(btCollisionObject* o, bool isBody);
     void removeObject(btCollisionObject* o, bool isBody);

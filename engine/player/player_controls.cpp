@@ -8,8 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/ui_layout.h"
+#include "engine/objects/object_tables.h"
+#include "engine/player/player_host.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::engine {
@@ -70,10 +71,10 @@ bool stopsTouches(const ObjectRec& o) {
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0.0f; }
 
 /// The TextInput a keyboard types into, while it is there to type into.
-ComponentRec* liveTextInput(Engine& engine, uint32_t object, uint32_t gen) {
-    const ObjectRec* o = engine.object(object);
+ComponentRec* liveTextInput(PlayerHost& engine, uint32_t object, uint32_t gen) {
+    const ObjectRec* o = engine.objects().object(object);
     if (!o || o->gen != gen || o->isTemplate || !o->activeInHierarchy) return nullptr;
-    ObjectRec* m = engine.resolveQuiet(engine.handleOf(object));
+    ObjectRec* m = engine.objects().resolveQuiet(engine.objects().handleOf(object));
     if (!m) return nullptr;
     for (ComponentRec& c : m->comps)
         if (c.type == ComponentType::TextInput) return c.enabled ? &c : nullptr;
@@ -121,7 +122,7 @@ struct PlayerControls::State {
     bool shift = false;
 };
 
-PlayerControls::PlayerControls(Engine& engine) : engine_(engine), state_(std::make_unique<State>()) {}
+PlayerControls::PlayerControls(PlayerHost& engine) : engine_(engine), state_(std::make_unique<State>()) {}
 PlayerControls::~PlayerControls() = default;
 
 // ---- The first-person controller -------------------------------------------------
@@ -136,7 +137,7 @@ void PlayerControls::beginFrame() {
     // the finger stays its own until it lifts, but steers nothing.
     for (State::Finger& f : state_->fingers) {
         if (!f.holdsStick) continue;
-        const ObjectRec* o = engine_.object(f.object);
+        const ObjectRec* o = engine_.objects().object(f.object);
         const ComponentRec* j = o && o->gen == f.gen ? firstComp(*o, ComponentType::Joystick) : nullptr;
         if (!j || !j->enabled || !o->activeInHierarchy) {
             f.holdsStick = false;
@@ -170,19 +171,19 @@ void PlayerControls::look(float yaw, float pitch) {
     if (yaw == 0 && pitch == 0) return;
     const Quat turn = Quat::axisAngle({0, 1, 0}, yaw);
     // Copied: turning writes poses, which may rebuild the order.
-    const std::vector<uint32_t> order = engine_.sceneOrder();
+    const std::vector<uint32_t> order = engine_.objects().sceneOrder();
     for (uint32_t id : order) {
-        const ObjectRec* o = engine_.object(id);
+        const ObjectRec* o = engine_.objects().object(id);
         if (!liveController(o)) continue;
         if (yaw != 0) {
             // Local pose, so that turning keeps the body's velocity.
-            Quat world = turn * engine_.worldRotation(id);
-            Quat local = o->parent ? engine_.worldRotation(o->parent).inverse() * world : world;
+            Quat world = turn * engine_.objects().worldRotation(id);
+            Quat local = o->parent ? engine_.objects().worldRotation(o->parent).inverse() * world : world;
             engine_.setLocalPose(id, nullptr, &local, nullptr);
         }
         if (pitch == 0) continue;
         for (uint32_t child : o->children) {
-            const ObjectRec* c = engine_.object(child);
+            const ObjectRec* c = engine_.objects().object(child);
             if (!c || !firstComp(*c, ComponentType::Camera)) continue;
             Vec3 e = c->lrot.toEuler();
             e.x = std::clamp(e.x - pitch, -kPitchLimit, kPitchLimit);
@@ -198,10 +199,10 @@ bool PlayerControls::running() const { return state_->run; }
 bool PlayerControls::jumpPending() const { return state_->jump; }
 
 Vec3 PlayerControls::walkVelocity(uint32_t object) const {
-    const FirstPersonControllerDesc* d = liveController(engine_.object(object));
+    const FirstPersonControllerDesc* d = liveController(engine_.objects().object(object));
     if (!d) return {};
     // Only the yaw orients the walk: a pitched or rolled object still walks level.
-    const float yaw = engine_.worldRotation(object).toEuler().y * 3.14159265358979323846f / 180.0f;
+    const float yaw = engine_.objects().worldRotation(object).toEuler().y * 3.14159265358979323846f / 180.0f;
     const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
     const Vec3 right{forward.z, 0, -forward.x};
     const float speed = state_->run ? d->runSpeed : d->walkSpeed;
@@ -216,7 +217,7 @@ void PlayerControls::beforePhysicsStep() {
     // change them but the list is the engine's.
     const std::vector<uint32_t> controlled = engine_.controllers();
     for (uint32_t id : controlled) {
-        const ObjectRec* o = engine_.object(id);
+        const ObjectRec* o = engine_.objects().object(id);
         if (!o || o->isTemplate) continue;
         // A controller hidden or switched off stops its body's walk.
         engine_.setCharacterWalk(id, walkVelocity(id));
@@ -234,20 +235,20 @@ namespace {
 
 /// The topmost widget under a screen point: the last drawn Rect that holds a
 /// switched-on control.
-uint32_t hitTest(Engine& engine, float x, float y) {
-    const std::vector<uint32_t> order = drawOrder(engine);
+uint32_t hitTest(PlayerHost& engine, float x, float y) {
+    const std::vector<uint32_t> order = drawOrder(engine.objects());
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const ObjectRec* o = engine.object(*it);
+        const ObjectRec* o = engine.objects().object(*it);
         // The topmost widget under the point takes it; a showing Panel or
         // Image above takes it too, and does nothing with it.
         if (!o || !(hasEnabledWidget(*o) || stopsTouches(*o))) continue;
-        auto r = layoutRect(engine, *it, engine.screenWidth(), engine.screenHeight());
+        auto r = layoutRect(engine.objects(), *it, engine.screenWidth(), engine.screenHeight());
         if (r && r->contains(x, y)) return *it;
     }
     return 0;
 }
 
-float screenScale(const Engine& e) {
+float screenScale(const PlayerHost& e) {
     return std::min(static_cast<float>(e.screenWidth()) / 1280.0f, static_cast<float>(e.screenHeight()) / 720.0f);
 }
 
@@ -306,7 +307,7 @@ std::vector<KeyboardKey> buildKeyboard() {
 }
 
 /// The key under a screen point, or -1.
-int keyAt(const Engine& e, float x, float y) {
+int keyAt(const PlayerHost& e, float x, float y) {
     const std::vector<KeyboardKey>& keys = PlayerControls::keyboardKeys();
     for (size_t i = 0; i < keys.size(); ++i)
         if (PlayerControls::keyboardOnScreen(keys[i].rect, e.screenWidth(), e.screenHeight()).contains(x, y))
@@ -375,7 +376,7 @@ uint32_t PlayerControls::keyboardTarget() const { return state_->kbTarget; }
 bool PlayerControls::shiftOn() const { return state_->shift; }
 
 bool PlayerControls::held(uint32_t object) const {
-    const ObjectRec* o = engine_.object(object);
+    const ObjectRec* o = engine_.objects().object(object);
     if (!o) return false;
     for (const State::Finger& f : state_->fingers)
         if (f.object == object && f.gen == o->gen) return true;
@@ -456,9 +457,9 @@ void PlayerControls::keyboardKey(std::string_view name) {
 }
 
 void PlayerControls::slide(uint32_t object, float x) {
-    ObjectRec* o = engine_.resolveQuiet(engine_.handleOf(object));
+    ObjectRec* o = engine_.objects().resolveQuiet(engine_.objects().handleOf(object));
     if (!o) return;
-    auto r = layoutRect(engine_, object, engine_.screenWidth(), engine_.screenHeight());
+    auto r = layoutRect(engine_.objects(), object, engine_.screenWidth(), engine_.screenHeight());
     if (!r || !(r->w > 0)) return;
     for (ComponentRec& c : o->comps) {
         if (c.type != ComponentType::Slider || !c.enabled) continue;
@@ -499,7 +500,7 @@ void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
             return;
         }
         f.object = hitTest(engine_, x, y);
-        const ObjectRec* o = engine_.object(f.object);
+        const ObjectRec* o = engine_.objects().object(f.object);
         if (o) f.gen = o->gen;
         fingers.push_back(f);
         if (!o) return;
@@ -526,7 +527,7 @@ void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
         // Lifting lets go of the stick whatever became of the joystick.
         if (f.holdsStick) move(0, 0);
     }
-    const ObjectRec* o = engine_.object(f.object);
+    const ObjectRec* o = engine_.objects().object(f.object);
     if (!o || o->gen != f.gen || !o->activeInHierarchy) return;
     const float s = screenScale(engine_);
     const std::string id = o->id;
@@ -548,14 +549,14 @@ void PlayerControls::pointer(int finger, PointerPhase phase, float x, float y) {
             }
         } else if (c.type == ComponentType::Button && phase == PointerPhase::Up) {
             // A button runs when the finger lifts over it.
-            auto r = layoutRect(engine_, f.object, engine_.screenWidth(), engine_.screenHeight());
+            auto r = layoutRect(engine_.objects(), f.object, engine_.screenWidth(), engine_.screenHeight());
             if (r && r->contains(x, y)) engine_.inputClick(id);
         } else if (c.type == ComponentType::Slider) {
             // Along the Rect's width, min at its left edge and max at its right.
             slide(f.object, x);
         } else if (c.type == ComponentType::TextInput && phase == PointerPhase::Up) {
             // A tap, lifted over the field, gives it the keyboard.
-            auto r = layoutRect(engine_, f.object, engine_.screenWidth(), engine_.screenHeight());
+            auto r = layoutRect(engine_.objects(), f.object, engine_.screenWidth(), engine_.screenHeight());
             if (r && r->contains(x, y) && liveTextInput(engine_, f.object, f.gen)) {
                 if (state_->kbTarget != f.object) state_->shift = false;
                 state_->kbTarget = f.object;

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 #include "platform/math.h"
 
 namespace dusk::engine {
 
-class Engine;
+class PlayerHost;
 struct ComponentRec;
 
 enum class PointerPhase : uint8_t { Down, Move, Up };
@@ -34,7 +34,7 @@ struct KeyboardKey {
 
 class PlayerControls {
 public:
-    explicit PlayerControls(Engine& engine);
+    explicit PlayerControls(PlayerHost& host);
     ~PlayerControls();
 
     /// Step 1, before the frame's input: forgets last frame's reports.
@@ -103,7 +103,7 @@ private:
     ComponentRec* typingTarget();
     void closeKeyboard();
     void slide(uint32_t object, float x);
-    Engine& engine_;
+    PlayerHost& engine_;
     std::unique_ptr<State> state_;
 };
 

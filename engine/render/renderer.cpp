@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "engine/core/engine.h"
-#include "engine/core/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
 #include "engine/render/gl.h"
@@ -737,7 +737,7 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
         glUniform4f(g.uiColor, 1, 1, 1, 1);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     };
-    for (uint32_t o : engine::drawOrder(engine)) {
+    for (uint32_t o : engine::drawOrder(engine.objects())) {
         const ObjectRec* rec = engine.object(o);
         if (!rec) continue;
         std::optional<engine::ScreenRect> r;
@@ -756,14 +756,14 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
             } else if (bs && controls.held(o)) {
                 color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
             }
-            r = engine::layoutRect(engine, o, width, height);
+            r = engine::layoutRect(engine.objects(), o, width, height);
             if (r) fillRect(*r, color);
         }
         // A Slider shows its value: a fill from its left edge to the value's
         // point and a handle there, over whatever track its object draws.
         const ComponentRec* sc = enabledComponent(*rec, ComponentType::Slider);
         if (const auto* ss = sc ? std::get_if<engine::SliderState>(&sc->state) : nullptr) {
-            if (!r) r = engine::layoutRect(engine, o, width, height);
+            if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
             const float span = ss->max - ss->min;
             const float t = span > 0 ? std::clamp((ss->value - ss->min) / span, 0.0f, 1.0f) : 1.0f;
             if (r && std::isfinite(t)) {
@@ -776,7 +776,7 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
         // from the left of its Rect. Cached apart from any Text on the object.
         const ComponentRec* ic = text_ ? enabledComponent(*rec, ComponentType::TextInput) : nullptr;
         if (const auto* is = ic ? std::get_if<engine::TextInputState>(&ic->state) : nullptr) {
-            if (!r) r = engine::layoutRect(engine, o, width, height);
+            if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
             const bool empty = is->text.empty();
             const std::string& shownText = empty ? is->placeholder : is->text;
             if (r && !shownText.empty()) {
@@ -790,7 +790,7 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
         const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
         const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
         if (!ts || ts->text.empty()) continue;
-        if (!r) r = engine::layoutRect(engine, o, width, height);
+        if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
         if (!r) continue;
         engine::TextDesc td;
         if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,6 +189,32 @@ TEST_F(StoreFiles, AStoreOpenInAnotherProcessIsRefusedAtOnce) {
     ASSERT_TRUE(after.ok()) << after.error;
     EXPECT_EQ(after.store->get("keysAmount"), 13);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+TEST_F(StoreFiles, WithoutAStorePathTheUsersDataFolderIsUsed) {
+    // The same default `play` uses: $XDG_DATA_HOME/duskhouse/store.db, its folder made.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    fx.addScene("Keys", R"({ "format": 1, "name": "Keys", "objects": [
+      { "id": "label", "components": [ { "type": "Text" } ] },
+      { "id": "wallet", "components": [ { "script": "MainKey", "fields": { "keyText": "label" } },
+                                        { "script": "deneme", "fields": { "Key": "wallet" } } ] } ] })");
+    RunResult r = runCli({"run", "Keys", "--content", fx.dir(), "--frames", "3", "--input", "-", "--trace", "-"},
+                         "@1 call wallet deneme Get\n");
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path p = dir / "data" / "duskhouse" / "store.db";
+    ASSERT_TRUE(fs::is_regular_file(p));
+    engine::StoreOpenResult s = engine::Store::open(p.string());
+    ASSERT_TRUE(s.ok()) << s.error;
+    const int32_t keys = s.store->getOr("keysAmount", 0);
+    EXPECT_GE(keys, 1);
+    EXPECT_LE(keys, 9);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/store/store.h"
 #include "tests/support/harness.h"
 #include "tests/support/snapshot_view.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -285,6 +286,7 @@ TEST_F(EconomyTest, TheMenusAdvertKeysAndABoughtChapterAreThereAfterARestart) {
     EXPECT_TRUE(r3.has(textLine(0, "keyCounter", std::to_string(left)))) << r3.dump();
     EXPECT_TRUE(r3.inOrder({active(0, "btn_story1", true), active(0, "btn_story1_locked", false)})) << r3.dump();
     EXPECT_TRUE(r3.grep("\"ev\":\"error\"").empty()) << r3.dump();
+    EXPECT_EQ(checkTrace(r3.trace), std::vector<std::string>{});
 }
 
 TEST(EconomyAdverts, BannerAtStartPauseToTheSdkAndInterstitialsAfterTheSetNumberOfDeaths) {

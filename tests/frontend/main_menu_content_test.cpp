@@ -84,9 +84,9 @@ TEST(ContentMainMenu, EveryLevelButtonLeadsThroughItsLoadingPanelIntoTheLevel) {
     };
     // The space levels after the first and the story levels are bought with
     // keys: this player has bought them all.
-    const std::string dir = (std::filesystem::path(::testing::TempDir()) / "dusk-menu-bought").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A folder of its own: other checkouts run this test at the same time.
+    std::string dir = (std::filesystem::path(::testing::TempDir()) / "dusk-menu-bought-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     const std::string storePath = dir + "/store.db";
     {
         engine::StoreOpenResult s = engine::Store::open(storePath);

@@ -259,5 +259,37 @@ TEST(ContentPause, ParkourAndStoryPrefabsPauseResumeAndLeaveThroughTheirLoadingP
     }
 }
 
+
+std::string tap(int frame, double x, double y) {
+    return "@" + std::to_string(frame) + " touch 0 down " + std::to_string(x) + " " + std::to_string(y) + "\n@" +
+           std::to_string(frame + 1) + " touch 0 up " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+TEST(ContentPause, ThePanelsTakeTheFingersOfAPlayer) {
+    // Touches at the buttons' places on the 1280x720 screen (y up): a panel
+    // drawn over its own buttons would swallow them.
+    RunResult house = runContent("DayHouse",
+                                 tap(2, 70, 650) +         // the HUD's pause button
+                                     tap(5, 640, 382) +    // Options
+                                     tap(8, 909, 432) +    // Ultra
+                                     tap(11, 640, 101) +   // Back
+                                     tap(14, 640, 461),    // Resume
+                                 {"--frames", "17"});
+    ASSERT_EQ(house.status, 0) << house.err;
+    EXPECT_TRUE(house.inOrder({active(3, "pauseMenu/pausePanel", true), active(6, "pauseMenu/optionsPanel", true),
+                               f(9) + R"("ev":"quality","level":3})", active(12, "pauseMenu/pausePanel", true),
+                               active(15, "pauseMenu/pausePanel", false), timescale(15, 1)}))
+        << house.dump();
+
+    // In the menu the advanced page covers the options panel's own back
+    // button: the same place now runs the page's back.
+    RunResult menu = runContent("MainMenu", tap(2, 640, 331) + tap(5, 640, 180) + tap(8, 640, 101), {"--frames", "11"});
+    ASSERT_EQ(menu.status, 0) << menu.err;
+    EXPECT_TRUE(menu.inOrder({active(3, "options", true), active(6, "optionsSettings/advanced", true),
+                              active(9, "optionsSettings/page", true), active(9, "optionsSettings/advanced", false)}))
+        << menu.dump();
+    EXPECT_FALSE(menu.has(active(9, "options", false))) << menu.dump();
+}
+
 }  // namespace
 }  // namespace dusk::test

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/ui_layout.h"
-#include "engine/core/world.h"
+#include "engine/objects/object_tables.h"
 #include "engine/render/ads_overlay.h"
+#include "engine/ui/ui_layout.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_P(MenuText, TextsDrawInsideTheirRects) {
         for (const dusk::engine::ComponentRec& c : rec->comps) {
             const auto* st = std::get_if<dusk::engine::TextState>(&c.state);
             if (c.type != ComponentType::Text || !c.enabled || !st || st->text.empty()) continue;
-            if (std::optional<ScreenRect> r = dusk::engine::layoutRect(*engine_, o, width_, height_))
+            if (std::optional<ScreenRect> r = dusk::engine::layoutRect(engine_->objects(), o, width_, height_))
                 texts.push_back({rec->id, *r});
         }
     }

@@ -11,6 +11,7 @@
 #include "tests/enemies/snapshot_reader.h"
 #include "tests/support/harness.h"
 #include "tests/support/snapshot_view.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -50,6 +51,7 @@ TEST(DayHouseDeaths, TheSawPutsThePlayerBackBehindTheBlackScreenAndTheThirdDeath
         << r.dump();
     EXPECT_EQ(fieldOf(snapshotAt(r, 482), "dayHouseAds", "FiveIntersitial", "countforDeath"), "0");
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+    EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
 }
 
 TEST(DayHouseDeaths, AMannequinsTouchSendsThePlayerToTheHallWithoutCounting) {

@@ -12,6 +12,7 @@
 #include "tests/enemies/snapshot_reader.h"
 #include "tests/support/harness.h"
 #include "tests/support/snapshot_view.h"
+#include "tests/support/trace_check.h"
 
 namespace dusk::test {
 namespace {
@@ -36,6 +37,7 @@ TEST(ParkourCourse, PlayedFromStartThroughTwoCheckpointsAndAFallToTheExit) {
                              {"--frames", "1180"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.grep("\"ev\":\"error\"").empty()) << r.dump();
+    EXPECT_EQ(checkTrace(r.trace), std::vector<std::string>{});
 
     // Checkpoint 1 asks and is taken: the start's death volumes give way to its own.
     EXPECT_TRUE(r.inOrder({active(445, "touchHud/joystick", false), active(445, "cp1Panel", true),

@@ -33,11 +33,11 @@ struct Services : ::testing::Test {
 
 TEST_F(Services, QualityLevelsReplaceTheirSettingsAndRejectOutOfRange) {
     auto lines = frame([](engine::Engine& e) {
-        e.setQuality(1);
-        e.setQuality(4);
-        e.setAntiAliasing(8);
-        e.setShadows(ShadowQuality::None);
-        e.setTargetFrameRate(30);
+        e.settings().setQuality(1);
+        e.settings().setQuality(4);
+        e.settings().setAntiAliasing(8);
+        e.settings().setShadows(ShadowQuality::None);
+        e.settings().setTargetFrameRate(30);
     });
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], R"({"f":1,"ev":"quality","level":1})");

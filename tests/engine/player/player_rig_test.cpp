@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/core/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/player/player_controls.h"
 #include "engine/scene/scene_desc.h"
 #include "tests/engine/core/engine_fixture.h"
@@ -68,7 +68,7 @@ struct Rig : ::testing::Test {
     const ObjectRec* obj(const std::string& id) { return e->object(e->findObject(id)); }
     /// A tap's point: the centre of the object's Rect on the screen.
     std::pair<float, float> centre(const std::string& id) {
-        auto r = engine::layoutRect(*e, e->findObject(id), e->screenWidth(), e->screenHeight());
+        auto r = engine::layoutRect(e->objects(), e->findObject(id), e->screenWidth(), e->screenHeight());
         EXPECT_TRUE(r) << id;
         return r ? std::pair{r->x + r->w / 2, r->y + r->h / 2} : std::pair{0.0f, 0.0f};
     }

@@ -1,8 +1,8 @@
-#include "engine/core/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/objects/object_tables.h"
 #include "engine/scene/scene_desc.h"
 
 namespace dusk::engine {
@@ -17,8 +17,8 @@ const RectDesc* rectOf(const ObjectRec& o) {
 
 }  // namespace
 
-std::optional<ScreenRect> layoutRect(const Engine& engine, uint32_t object, int width, int height) {
-    const ObjectRec* o = engine.object(object);
+std::optional<ScreenRect> layoutRect(const ObjectTables& objects, uint32_t object, int width, int height) {
+    const ObjectRec* o = objects.object(object);
     if (!o) return std::nullopt;
     const RectDesc* r = rectOf(*o);
     if (!r) return std::nullopt;
@@ -26,9 +26,9 @@ std::optional<ScreenRect> layoutRect(const Engine& engine, uint32_t object, int 
 
     // The parent's Rect: the nearest ancestor that has one, else the screen.
     ScreenRect parent{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    for (uint32_t p = o->parent; p; p = engine.object(p)->parent) {
-        if (rectOf(*engine.object(p))) {
-            parent = *layoutRect(engine, p, width, height);
+    for (uint32_t p = o->parent; p; p = objects.object(p)->parent) {
+        if (rectOf(*objects.object(p))) {
+            parent = *layoutRect(objects, p, width, height);
             break;
         }
     }
@@ -54,10 +54,10 @@ std::optional<ScreenRect> layoutRect(const Engine& engine, uint32_t object, int 
     return out;
 }
 
-std::vector<uint32_t> drawOrder(Engine& engine) {
+std::vector<uint32_t> drawOrder(ObjectTables& objects) {
     std::vector<std::pair<int32_t, uint32_t>> items;
-    for (uint32_t o : engine.sceneOrder()) {
-        const ObjectRec* rec = engine.object(o);
+    for (uint32_t o : objects.sceneOrder()) {
+        const ObjectRec* rec = objects.object(o);
         if (!rec || !rec->activeInHierarchy) continue;
         if (const RectDesc* r = rectOf(*rec)) items.emplace_back(r->order, o);
     }

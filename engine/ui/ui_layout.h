@@ -14,7 +14,7 @@
 
 namespace dusk::engine {
 
-class Engine;
+class ObjectTables;
 
 /// Screen pixels, origin bottom-left.
 struct ScreenRect {
@@ -23,10 +23,10 @@ struct ScreenRect {
 };
 
 /// The Rect of `object` on a W x H screen, or nothing when it has no Rect.
-std::optional<ScreenRect> layoutRect(const Engine& engine, uint32_t object, int width, int height);
+std::optional<ScreenRect> layoutRect(const ObjectTables& objects, uint32_t object, int width, int height);
 
 /// Objects with a Rect that are active in the hierarchy, in drawing order:
 /// by the Rect's `order`, then scene order.
-std::vector<uint32_t> drawOrder(Engine& engine);
+std::vector<uint32_t> drawOrder(ObjectTables& objects);
 
 }  // namespace dusk::engine

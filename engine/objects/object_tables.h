@@ -1,11 +1,14 @@
 #pragma once
-// The engine's scene storage: object records, their components' run-time
-// state, and script records. Private to the engine.
+// The engine's object tables: object records, their components' run-time
+// state, script records, ids and scene order, and the transform reads that
+// need nothing but the tables. Private to the engine.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -146,6 +149,56 @@ struct ScriptRec {
     uint16_t slot = 0;
     bool started = false;
     bool createdHook = false;
+};
+
+/// Every record of the open scenes. Index 0 of each table is the null entry,
+/// so that 0 can mean "none" everywhere. The tables are plain data the
+/// engine's parts share; what needs only them lives here.
+class ObjectTables {
+public:
+    ObjectTables();
+
+    std::vector<ObjectRec> objects;
+    std::vector<uint32_t> freeObjects;
+    std::vector<ScriptRec> scripts;
+    std::vector<uint32_t> freeScripts;
+    std::vector<uint32_t> roots;  // top-level objects, in scene order
+    std::unordered_map<std::string, uint32_t> ids;
+    /// The hierarchy changed: scene order is rebuilt at the next read.
+    bool orderDirty = true;
+    /// Scripts, components or the order changed: the engine's hook lists are rebuilt.
+    bool hookListsDirty = true;
+
+    /// Scene order as it stands: depth first from the roots, children in order.
+    const std::vector<uint32_t>& sceneOrder();
+
+    /// The object with this id in the open scenes (0: none).
+    uint32_t findObject(std::string_view id) const;
+    /// A live object, or null.
+    const ObjectRec* object(uint32_t index) const;
+    bool live(uint32_t object, uint32_t gen) const {
+        return object && object < objects.size() && objects[object].alive && objects[object].gen == gen;
+    }
+    HandleId handleOf(uint32_t object) const;
+    /// The live object a handle names, or null (no error for an unset field).
+    ObjectRec* resolveQuiet(HandleId id);
+    const std::string& objectName(uint32_t object) const;  // its id as traces write it
+    ScriptRec* scriptRec(uint32_t id);
+    const ClassInfo* classOf(uint32_t script) const;
+
+    /// The object and everything below it, depth first.
+    void collectSubtree(uint32_t object, std::vector<uint32_t>& out) const;
+    bool isAncestor(uint32_t maybeAncestor, uint32_t object) const;
+    /// The object at a "childId/..." path below `object` ("" is the object itself).
+    uint32_t findBelow(uint32_t object, std::string_view path) const;
+
+    Vec3 worldPosition(uint32_t object) const;
+    Quat worldRotation(uint32_t object) const;
+    Vec3 worldScale(uint32_t object) const;
+
+private:
+    void rebuildOrder();
+    std::vector<uint32_t> order_;
 };
 
 }  // namespace dusk::engine

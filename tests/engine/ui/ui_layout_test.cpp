@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ui_layout.h"
+#include "engine/ui/ui_layout.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace dusk::test {
@@ -35,7 +35,7 @@ TEST(UiLayout, RectsScaleAnchorAndNest) {
         {640, 720, "button", {200, 105, 50, 20}},
     };
     for (const Want& c : cases) {
-        auto r = engine::layoutRect(*fx.engine, fx.engine->findObject(c.id), c.w, c.h);
+        auto r = engine::layoutRect(fx.engine->objects(), fx.engine->findObject(c.id), c.w, c.h);
         ASSERT_TRUE(r) << c.id;
         EXPECT_FLOAT_EQ(r->x, c.rect.x) << c.id << " at " << c.w;
         EXPECT_FLOAT_EQ(r->y, c.rect.y) << c.id << " at " << c.w;
