@@ -24,7 +24,6 @@ namespace dusk::engine {
 
 namespace {
 
-constexpr double kStep = PhysicsBridge::kStep;
 constexpr double kStepEps = 1e-9;
 constexpr int kMaxStepsPerFrame = 50;
 constexpr float kPi = 3.14159265358979f;
