@@ -84,18 +84,6 @@ private:
     SceneLoadOptions options_;
 };
 
-struct RunArgs {
-    std::string scene;
-    int64_t frames = 600;
-    double dt = 1.0 / 60.0;
-    std::string input;
-    std::string trace;
-    std::string store;
-    uint64_t seed = 1;
-    int loadFrames = 3;
-    int width = 1280, height = 720;
-    std::optional<std::string> content;
-};
 
 void dispatch(Engine& engine, const InputCommand& c) {
     switch (c.kind) {
@@ -136,7 +124,7 @@ int readRunInputs(std::string_view command, const std::string& scene, const std:
                   std::ostream& err, RunInputs& out) {
     SceneLoadOptions& options = out.options;
     if (content) options.contentDir = fs::path(*content);
-    if (isPath(scene)) {
+    if (isScenePath(scene)) {
         if (!content) options.contentDir = contentFolderFor(scene);
         options.nextTo = fs::path(scene).parent_path();
     } else if (!content) {
@@ -183,35 +171,9 @@ RunOutputs openRunOutputs(const std::string& storePath, const std::string& trace
 namespace {
 
 int run(const std::vector<std::string>& args, std::ostream& err) {
-    RunArgs a;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        bool ok = true;
-        if (arg == "--frames") ok = value(v) && parseNumber(v, a.frames) && a.frames >= 0;
-        else if (arg == "--dt") ok = value(v) && parseFrameTime(v, a.dt);
-        else if (arg == "--input") ok = value(a.input);
-        else if (arg == "--trace") ok = value(a.trace);
-        else if (arg == "--store") ok = value(a.store);
-        else if (arg == "--seed") ok = value(v) && parseNumber(v, a.seed);
-        else if (arg == "--load-frames") ok = value(v) && parseNumber(v, a.loadFrames) && a.loadFrames >= 0;
-        else if (arg == "--screen") ok = value(v) && parseSize(v, a.width, a.height);
-        else if (arg == "--content") ok = value(v) && (a.content = v, true);
-        else if (!arg.starts_with("--") && a.scene.empty()) a.scene = arg;
-        else {
-            err << "duskhouse run: unknown argument \"" << arg << "\"\n" << kUsage;
-            return 2;
-        }
-        if (!ok) {
-            err << "duskhouse run: bad value for " << arg << valueHint(arg) << "\n" << kUsage;
-            return 2;
-        }
-    }
+    RunFlags a;
+    if (int status = readFlags("run", args, a, kUsage, err)) return status;
+    if (!a.frames) a.frames = 600;
     if (a.scene.empty()) {
         err << "duskhouse run: no scene given\n" << kUsage;
         return 2;
@@ -242,7 +204,7 @@ int run(const std::vector<std::string>& args, std::ostream& err) {
     {
         Engine engine(registry, source, store, trace, eo);
         engine.open(in.start);
-        for (int64_t f = 0; f < a.frames; ++f) {
+        for (int64_t f = 0; f < *a.frames; ++f) {
             engine.beginFrame(a.dt);
             for (const InputCommand& c : input.frame(f)) dispatch(engine, c);
             engine.finishFrame();

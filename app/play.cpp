@@ -37,19 +37,9 @@ namespace {
 // The scene `play` opens when none is named.
 constexpr const char* kFirstScene = "MainMenu";
 
-struct PlayArgs {
-    std::string scene = kFirstScene;
-    std::optional<int64_t> frames;
-    double dt = 1.0 / 60.0;
-    std::string input;
-    std::string trace;
-    std::string store;
+struct PlayArgs : RunFlags {
     std::string screenshot;
-    uint64_t seed = 1;
-    int loadFrames = 3;
-    int width = 1280, height = 720;
     bool fullscreen = false;
-    std::optional<std::string> content;
     bool scripted() const { return frames.has_value() || !input.empty(); }
 };
 
@@ -70,49 +60,151 @@ bool adsTakeInput(Engine& engine, const window::InputEvent& in, int width, int h
 }
 
 int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& err) {
-    bool sceneGiven = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
+    const MoreFlags more = [&](const std::string& arg, const FlagValue& value, bool& ok) {
         std::string v;
-        bool ok = true;
-        if (arg == "--frames") {
-            int64_t n = 0;
-            ok = value(v) && parseNumber(v, n) && n >= 0;
-            a.frames = n;
-        } else if (arg == "--dt") ok = value(v) && parseFrameTime(v, a.dt);
-        else if (arg == "--input") ok = value(a.input);
-        else if (arg == "--trace") ok = value(a.trace);
-        else if (arg == "--store") ok = value(a.store);
-        else if (arg == "--screenshot") ok = value(a.screenshot) && !a.screenshot.empty();
-        else if (arg == "--seed") ok = value(v) && parseNumber(v, a.seed);
-        else if (arg == "--load-frames") ok = value(v) && parseNumber(v, a.loadFrames) && a.loadFrames >= 0;
+        if (arg == "--screenshot") ok = value(a.screenshot) && !a.screenshot.empty();
         // The window is the screen: `--screen` is taken as `run` takes it.
-        else if (arg == "--window" || arg == "--screen") ok = value(v) && parseSize(v, a.width, a.height);
+        else if (arg == "--window") ok = value(v) && parseSize(v, a.width, a.height);
         else if (arg == "--fullscreen") a.fullscreen = true;
-        else if (arg == "--content") ok = value(v) && (a.content = v, true);
-        else if (!arg.starts_with("--") && !sceneGiven) {
-            a.scene = arg;
-            sceneGiven = true;
-        } else {
-            err << "duskhouse play: unknown argument \"" << arg << "\"\n" << usageText();
-            return 2;
-        }
-        if (!ok) {
-            err << "duskhouse play: bad value for " << arg << valueHint(arg) << "\n" << usageText();
-            return 2;
-        }
-    }
+        else return false;
+        return true;
+    };
+    if (int status = readFlags("play", args, a, usageText(), err, more)) return status;
+    if (!a.sceneGiven) a.scene = kFirstScene;
     if (!a.screenshot.empty() && (!a.frames || *a.frames < 1)) {
         err << "duskhouse play: --screenshot needs --frames N (N >= 1)\n" << usageText();
         return 2;
     }
     if (!a.frames && a.scripted()) a.frames = 600;  // an input script alone runs as long as `run` does
     return 0;
+}
+
+}  // namespace
+
+namespace {
+
+/// The sound device, else a silent loopback one: no sound card is no reason
+/// to stop. Says so once.
+void openSound(PlayAudio& audio, std::ostream& err) {
+    if (std::string why = audio.open({}); !why.empty()) {
+        constexpr std::string_view kPrefix = "no sound device: ";
+        err << "sound: " << (why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why) << '\n';
+        audio::DeviceConfig silent;
+        silent.kind = audio::DeviceKind::Loopback;
+        if (std::string also = audio.open(silent); !also.empty()) err << "sound: " << also << '\n';
+        err << "no sound device: silent\n";
+    }
+}
+
+/// What a played session draws with and writes to.
+struct Session {
+    Engine& engine;
+    window::Window& win;
+    render::Renderer& renderer;
+    PlayAudio& audio;
+    std::ostream& err;
+
+    void drawFrame() {
+        renderer.draw(engine, win.width(), win.height());
+        audio.update(engine);
+        if (renderer.takeSamplesChanged()) err << "anti-aliasing: " << renderer.samples() << " samples\n";
+    }
+};
+
+/// The input script's frames at a fixed frame time, the last one saved as a
+/// screenshot when asked for. 1 when the screenshot cannot be written.
+int playScripted(Session& s, const PlayArgs& a, const InputScript& input) {
+    Engine& engine = s.engine;
+    window::Window* win = &s.win;
+    render::Renderer* renderer = &s.renderer;
+    std::ostream& err = s.err;
+    std::string error;
+    int status = 0;
+    for (int64_t f = 0; f < *a.frames; ++f) {
+        if (win->poll().closeRequested) break;  // window input is ignored, except closing
+        engine.beginFrame(a.dt);
+        for (const InputCommand& c : input.frame(f)) dispatchInput(engine, c);
+        engine.finishFrame();
+        render::AdsOverlay::instance().advance(engine.ads(), a.dt);  // [ads] countdowns
+        s.drawFrame();
+        const bool last = f + 1 == *a.frames || engine.quitRequested();
+        if (last && !a.screenshot.empty()) {
+            std::vector<uint8_t> px = renderer->readPixels(win->width(), win->height());
+            if (!render::writePng(a.screenshot, win->width(), win->height(), px, error)) {
+                err << "duskhouse play: " << error << '\n';
+                status = 1;
+                break;
+            }
+        }
+        win->swap();
+        if (engine.quitRequested()) break;
+    }
+    return status;
+}
+
+/// The game in a window on real time, until it is closed or quits.
+void playInteractive(Session& s) {
+    Engine& engine = s.engine;
+    window::Window* win = &s.win;
+    using Clock = std::chrono::steady_clock;
+    auto previous = Clock::now();
+    ads::RewardedLoader rewardedLoader;  // [ads] rewarded adverts load on real time, from here
+    bool focused = true;
+    bool cursorLocked = false, cursorVisible = true;
+    int vsyncFor = 0;  // the target frame rate the swap interval was set for
+    bool open = true;
+    while (open) {
+        window::WindowEvents ev = win->poll();
+        if (ev.closeRequested) break;
+        // A minimised app stops until it returns.
+        while (open && win->isMinimised()) {
+            win->waitEvent();
+            open = !win->poll().closeRequested;
+            previous = Clock::now();
+        }
+        if (!open) break;
+        const int target = engine.targetFrameRate();
+        if (target != vsyncFor) {
+            win->setVsync(target == -1);
+            vsyncFor = target;
+        }
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - previous).count();
+        previous = now;
+        dt = std::clamp(dt, 1e-4, 0.1);
+        // A resized window is a new screen: layout and touches follow it.
+        if (ev.resized) engine.setScreenSize(win->width(), win->height());
+        engine.beginFrame(dt);
+        if (ev.focusLost && focused) {
+            engine.inputAppPause(true);
+            focused = false;
+        } else if (ev.focusGained && !focused) {
+            engine.inputAppPause(false);
+            focused = true;
+        }
+        for (const window::InputEvent& in : ev.input)
+            if (!adsTakeInput(engine, in, win->width(), win->height())) deliverWindowInput(engine, in);  // [ads]
+        engine.finishFrame();
+        render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
+        if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
+            engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
+        // The OS cursor follows whichever pair was set last.
+        const bool byTouch = engine.touchCursorSetLast();
+        const bool locked = engine.cursorLock(byTouch) == CursorLock::Locked;
+        const bool visible = engine.cursorVisible(byTouch);
+        if (locked != cursorLocked || visible != cursorVisible) {
+            win->setCursor(locked, visible);
+            cursorLocked = locked;
+            cursorVisible = visible;
+        }
+        s.drawFrame();
+        win->swap();
+        if (engine.quitRequested()) break;
+        if (target > 0) {
+            auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(due);
+        }
+    }
 }
 
 }  // namespace
@@ -185,16 +277,7 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     // Screenshots are for looking at: they need no sound card.
     if (!a.screenshot.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
     PlayAudio audio(options.contentDir.value_or("content"), err);
-    // No sound card is no reason to stop: the game plays on into a loopback
-    // device nobody renders, and says so once.
-    if (std::string why = audio.open({}); !why.empty()) {
-        constexpr std::string_view kPrefix = "no sound device: ";
-        err << "sound: " << (why.starts_with(kPrefix) ? why.substr(kPrefix.size()) : why) << '\n';
-        audio::DeviceConfig silent;
-        silent.kind = audio::DeviceKind::Loopback;
-        if (std::string also = audio.open(silent); !also.empty()) err << "sound: " << also << '\n';
-        err << "no sound device: silent\n";
-    }
+    openSound(audio, err);
 
     int status = 0;
     {
@@ -203,92 +286,9 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         engine.keepStepPoses(!scripted);  // drawn between steps
         engine.open(startScene);
         render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
-        auto drawFrame = [&]() {
-            renderer->draw(engine, win->width(), win->height());
-            audio.update(engine);
-            if (renderer->takeSamplesChanged()) err << "anti-aliasing: " << renderer->samples() << " samples\n";
-        };
-        if (scripted) {
-            for (int64_t f = 0; f < *a.frames; ++f) {
-                if (win->poll().closeRequested) break;  // window input is ignored, except closing
-                engine.beginFrame(a.dt);
-                for (const InputCommand& c : input.frame(f)) dispatchInput(engine, c);
-                engine.finishFrame();
-                render::AdsOverlay::instance().advance(engine.ads(), a.dt);  // [ads] countdowns
-                drawFrame();
-                const bool last = f + 1 == *a.frames || engine.quitRequested();
-                if (last && !a.screenshot.empty()) {
-                    std::vector<uint8_t> px = renderer->readPixels(win->width(), win->height());
-                    if (!render::writePng(a.screenshot, win->width(), win->height(), px, error)) {
-                        err << "duskhouse play: " << error << '\n';
-                        status = 1;
-                        break;
-                    }
-                }
-                win->swap();
-                if (engine.quitRequested()) break;
-            }
-        } else {
-            using Clock = std::chrono::steady_clock;
-            auto previous = Clock::now();
-            ads::RewardedLoader rewardedLoader;  // [ads] rewarded adverts load on real time, from here
-            bool focused = true;
-            bool cursorLocked = false, cursorVisible = true;
-            int vsyncFor = 0;  // the target frame rate the swap interval was set for
-            bool open = true;
-            while (open) {
-                window::WindowEvents ev = win->poll();
-                if (ev.closeRequested) break;
-                // A minimised app stops until it returns.
-                while (open && win->isMinimised()) {
-                    win->waitEvent();
-                    open = !win->poll().closeRequested;
-                    previous = Clock::now();
-                }
-                if (!open) break;
-                const int target = engine.targetFrameRate();
-                if (target != vsyncFor) {
-                    win->setVsync(target == -1);
-                    vsyncFor = target;
-                }
-                auto now = Clock::now();
-                double dt = std::chrono::duration<double>(now - previous).count();
-                previous = now;
-                dt = std::clamp(dt, 1e-4, 0.1);
-                // A resized window is a new screen: layout and touches follow it.
-                if (ev.resized) engine.setScreenSize(win->width(), win->height());
-                engine.beginFrame(dt);
-                if (ev.focusLost && focused) {
-                    engine.inputAppPause(true);
-                    focused = false;
-                } else if (ev.focusGained && !focused) {
-                    engine.inputAppPause(false);
-                    focused = true;
-                }
-                for (const window::InputEvent& in : ev.input)
-                    if (!adsTakeInput(engine, in, win->width(), win->height())) deliverWindowInput(engine, in);  // [ads]
-                engine.finishFrame();
-                render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
-                if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
-                    engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
-                // The OS cursor follows whichever pair was set last.
-                const bool byTouch = engine.touchCursorSetLast();
-                const bool locked = engine.cursorLock(byTouch) == CursorLock::Locked;
-                const bool visible = engine.cursorVisible(byTouch);
-                if (locked != cursorLocked || visible != cursorVisible) {
-                    win->setCursor(locked, visible);
-                    cursorLocked = locked;
-                    cursorVisible = visible;
-                }
-                drawFrame();
-                win->swap();
-                if (engine.quitRequested()) break;
-                if (target > 0) {
-                    auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-                    std::this_thread::sleep_until(due);
-                }
-            }
-        }
+        Session session{engine, *win, *renderer, audio, err};
+        if (scripted) status = playScripted(session, a, input);
+        else playInteractive(session);
     }
     if (!trace.flush()) {
         err << "duskhouse play: cannot write the trace: " << trace.error() << '\n';

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/component_names.h"
 #include "platform/handles.h"
 #include "platform/math.h"
 
@@ -12,7 +13,7 @@ namespace dusk {
 class AudioSource : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "AudioSource";
+    static constexpr std::string_view kind = component_names::AudioSource;
 
     /// Plays the source's clip (from the start; a playing source keeps playing).
     void play() const;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/component_names.h"
 #include "platform/math.h"
 
 namespace dusk {
@@ -160,7 +161,7 @@ protected:
 class Text : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Text";
+    static constexpr std::string_view kind = component_names::Text;
     std::string text() const;
     void setText(std::string_view s) const;
     Color color() const;
@@ -171,7 +172,7 @@ public:
 class Image : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Image";
+    static constexpr std::string_view kind = component_names::Image;
     Color color() const;
     void setColor(Color c) const;
 };
@@ -179,7 +180,7 @@ public:
 class Button : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Button";
+    static constexpr std::string_view kind = component_names::Button;
     bool interactable() const;
     void setInteractable(bool on) const;
 };
@@ -187,7 +188,7 @@ public:
 class Slider : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Slider";
+    static constexpr std::string_view kind = component_names::Slider;
     float value() const;
     /// Clamped to [min, max]; runs the bindings when the value changes.
     void setValue(float v) const;
@@ -198,7 +199,7 @@ public:
 class TextInput : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "TextInput";
+    static constexpr std::string_view kind = component_names::TextInput;
     std::string text() const;
     void setText(std::string_view s) const;
 };
@@ -209,7 +210,7 @@ public:
 class Animator : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Animator";
+    static constexpr std::string_view kind = component_names::Animator;
     /// Enters the named state at time 0; a state the machine lacks writes `error`.
     void play(std::string_view state) const;
     void setBool(std::string_view param, bool value) const;
@@ -224,7 +225,7 @@ public:
 class ClipAnimation : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "ClipAnimation";
+    static constexpr std::string_view kind = component_names::ClipAnimation;
     /// Plays the default clip.
     void play() const;
     void play(std::string_view clip) const;
@@ -244,7 +245,7 @@ public:
 class Collider : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Collider";
+    static constexpr std::string_view kind = "Collider";  // any collider kind, and CharacterBody
     bool isTrigger() const;
     void setTrigger(bool on) const;
     /// The object of the rigid body this collider belongs to (itself, or
@@ -264,7 +265,7 @@ struct Collision {
 class Camera : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Camera";
+    static constexpr std::string_view kind = component_names::Camera;
     /// The ray from the camera through a screen point (pixels, (0, 0) at the
     /// bottom-left; `fov` is vertical). The point's z is ignored.
     Ray screenPointToRay(Vec3 screenPoint) const;
@@ -273,7 +274,7 @@ public:
 class Light : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Light";
+    static constexpr std::string_view kind = component_names::Light;
     float intensity() const;
     void setIntensity(float v) const;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/component_names.h"
 #include "platform/handles.h"
 #include "platform/math.h"
 
@@ -23,7 +24,7 @@ enum class ForceMode : uint8_t {
 class Rigidbody : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "Rigidbody";
+    static constexpr std::string_view kind = component_names::Rigidbody;
 
     bool isKinematic() const;
     /// A body switched from kinematic to dynamic starts at rest.
@@ -50,7 +51,7 @@ struct JointMotor {
 class HingeJoint : public ComponentHandle {
 public:
     using ComponentHandle::ComponentHandle;
-    static constexpr std::string_view kind = "HingeJoint";
+    static constexpr std::string_view kind = component_names::HingeJoint;
 
     /// Degrees in (-180, 180], 0 at load, positive about +axis.
     float angle() const;

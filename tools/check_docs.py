@@ -22,6 +22,8 @@ from pathlib import Path
 
 # What the engine's sources look like where they read or write these names.
 COMPONENT_LIST = re.compile(r'\{[^{}]*"Rigidbody"[^{}]*"BoxCollider"[^{}]*\}', re.S)
+# platform/component_names.h: one named constant per kind.
+COMPONENT_NAME = re.compile(r'inline constexpr std::string_view \w+ = "([A-Z][A-Za-z]+)";')
 SETTING_KEY = re.compile(r'\b\w+\.key\s*==\s*"([A-Za-z][A-Za-z0-9]*)"')
 INPUT_WORD = re.compile(r'(?:\bword|\*sub|\bph)\s*==\s*"([a-z]+)"')
 EVENT = re.compile(r'\bevent\(\s*"(\w+)"\s*\)|TraceLine\s+\w+\(\s*\w+\s*,\s*"(\w+)"\s*\)|\\"ev\\":\\"(\w+)')
@@ -74,6 +76,8 @@ def check(root):
     for path, text in sources(root, "engine", "platform"):
         for block in COMPONENT_LIST.findall(text):
             components.update(re.findall(r'"([A-Z][A-Za-z]+)"', block))
+        if path.name == "component_names.h":
+            components.update(COMPONENT_NAME.findall(text))
         if path.parent.name == "scene":
             settings.update(SETTING_KEY.findall(text))
     need(components, "component types", 20, "scene-format.md", scene)

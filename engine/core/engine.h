@@ -53,6 +53,7 @@ struct SceneDesc;
 struct AnimAssets;
 class Store;
 class TraceSink;
+class JsonWriter;
 class SceneLoaderService;
 class PlayerControls;
 struct NavRuntime;
@@ -337,7 +338,7 @@ private:
     void stepNavigation();
     void stepEndOfFrame();
     void writeSnapshot();
-    void writeFieldValue(std::string& out, const ScriptRec& script, size_t field);
+    void writeFieldValue(JsonWriter& out, const ScriptRec& script, size_t field);
     void resumeRoutine(uint32_t id);
 
     // objects

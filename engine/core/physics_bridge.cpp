@@ -216,10 +216,7 @@ void PhysicsBridge::describeObject(uint32_t o, size_t rank, SyncPass& pass) {
             const auto& d = std::get<CharacterBodyDesc>(c.desc->settings);
             physics::CharacterSpec s;
             s.key = key;
-            s.radius = d.radius;
-            s.height = d.height;
-            s.stepHeight = d.stepHeight;
-            s.maxSlope = d.maxSlope;
+            s.shape = d;
             s.position = pose.position;
             s.layer = rec.layer;
             s.order = orderKey;
@@ -233,9 +230,7 @@ void PhysicsBridge::describeObject(uint32_t o, size_t rank, SyncPass& pass) {
             s.anchor = scaleBy(d.anchor, scale);
             s.axis = d.axis;
             s.useMotor = st.useMotor;
-            s.targetVelocity = st.targetVelocity;
-            s.force = st.force;
-            s.freeSpin = st.freeSpin;
+            s.motor = st.motor;
             if (st.connected) pass.pendingHinges.push_back({spec.hinges.size(), st.connected, st.connectedGen});
             spec.hinges.push_back(s);
         }

@@ -95,14 +95,12 @@ float HingeJoint::angle() const {
 }
 JointMotor HingeJoint::motor() const {
     auto* s = physicsState(id_, ComponentType::HingeJoint);
-    return s ? JointMotor{s->targetVelocity, s->force, s->freeSpin} : JointMotor{};
+    return s ? s->motor : JointMotor{};
 }
 void HingeJoint::setMotor(JointMotor m) const {
     auto* s = physicsState(id_, ComponentType::HingeJoint);
     if (!s) return;
-    s->targetVelocity = m.targetVelocity;
-    s->force = m.force;
-    s->freeSpin = m.freeSpin;
+    s->motor = m;
     currentEngine()->physics().markDirty();
 }
 bool HingeJoint::useMotor() const {

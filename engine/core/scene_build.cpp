@@ -215,45 +215,10 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
     rec.enabled = c.enabled;
     if (c.isScript) {
         rec.type = ComponentType::Count;
-        const ClassInfo* cls = e_.registry_.find(c.script);
-        ScriptRec s;
-        s.alive = true;
-        s.cls = cls;
-        s.object = o;
-        s.slot = slot;
-        uint32_t id;
-        if (!e_.tables_.freeScripts.empty()) {
-            id = e_.tables_.freeScripts.back();
-            e_.tables_.freeScripts.pop_back();
-            s.gen = e_.tables_.scripts[id].gen + 1;
-            e_.tables_.scripts[id] = s;
-        } else {
-            id = static_cast<uint32_t>(e_.tables_.scripts.size());
-            e_.tables_.scripts.push_back(s);
-        }
-        e_.tables_.scripts[id].inst = cls->create();
-        ScriptAccess::setId(*e_.tables_.scripts[id].inst, id);
-        rec.script = id;
+        rec.script = newScript(o, slot, c);
         return;
     }
     rec.type = c.type;
-    auto bindings = [&](const std::vector<BindingDesc>& list) {
-        std::vector<Binding> out;
-        for (const BindingDesc& b : list) {
-            Binding x;
-            HandleId h = m.handle(e_, b.target);
-            x.target = h.index;
-            x.targetGen = h.gen;
-            x.script = b.script;
-            x.action = b.action;
-            x.param = b.param;
-            x.hasArg = b.hasArg;
-            x.arg = argOf(b);
-            out.push_back(std::move(x));
-        }
-        return out;
-    };
-    std::shared_ptr<AnimAssets> anims = e_.scenes_.instance(inst_)->anims;
     switch (c.type) {
         case ComponentType::Text: {
             const auto& t = std::get<TextDesc>(c.settings);
@@ -264,12 +229,12 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
         case ComponentType::Image: rec.state = ImageState{std::get<ImageDesc>(c.settings).color}; break;
         case ComponentType::Button: {
             const auto& b = std::get<ButtonDesc>(c.settings);
-            rec.state = ButtonState{b.interactable, bindings(b.onClick)};
+            rec.state = ButtonState{b.interactable, bindingsOf(m, b.onClick)};
             break;
         }
         case ComponentType::Slider: {
             const auto& s = std::get<SliderDesc>(c.settings);
-            rec.state = SliderState{s.min, s.max, s.value, bindings(s.onValueChanged)};
+            rec.state = SliderState{s.min, s.max, s.value, bindingsOf(m, s.onValueChanged)};
             break;
         }
         case ComponentType::TextInput: {
@@ -283,66 +248,112 @@ void SceneBuilder::buildComponent(uint32_t o, uint16_t slot, const ComponentDesc
             rec.state = AudioState{a.clip, a.volume, a.loop, a.playOnAwake, false};
             break;
         }
-        case ComponentType::Rigidbody: {
-            const auto& r = std::get<RigidbodyDesc>(c.settings);
-            PhysicsState p;
-            p.kinematic = r.kinematic;
-            p.gravity = r.gravity;
-            p.mass = r.mass;
-            rec.state = std::move(p);
-            break;
-        }
+        case ComponentType::Rigidbody:
         case ComponentType::BoxCollider:
         case ComponentType::SphereCollider:
         case ComponentType::CapsuleCollider:
-        case ComponentType::MeshCollider: {
-            PhysicsState p;
-            std::visit([&](const auto& d) {
-                if constexpr (requires { d.trigger; }) p.trigger = d.trigger;
-            }, c.settings);
-            rec.state = std::move(p);
-            break;
-        }
-        case ComponentType::CharacterBody: rec.state = PhysicsState{}; break;
+        case ComponentType::MeshCollider:
+        case ComponentType::CharacterBody:
+        case ComponentType::HingeJoint: rec.state = physicsStateOf(c, m); break;
         case ComponentType::FirstPersonController:
             rec.state = ControllerState{std::get<FirstPersonControllerDesc>(c.settings).jumpSpeed};
             break;
+        case ComponentType::Camera: rec.enabled = c.enabled && std::get<CameraDesc>(c.settings).enabled; break;
+        case ComponentType::Animator:
+        case ComponentType::ClipAnimation: rec.state = animStateOf(c); break;
+        default: break;
+    }
+}
+
+/// A script component's record and instance; its fields are set later.
+uint32_t SceneBuilder::newScript(uint32_t o, uint16_t slot, const ComponentDesc& c) {
+        const ClassInfo* cls = e_.registry_.find(c.script);
+    ScriptRec s;
+    s.alive = true;
+    s.cls = cls;
+    s.object = o;
+    s.slot = slot;
+    uint32_t id;
+    if (!e_.tables_.freeScripts.empty()) {
+        id = e_.tables_.freeScripts.back();
+        e_.tables_.freeScripts.pop_back();
+        s.gen = e_.tables_.scripts[id].gen + 1;
+        e_.tables_.scripts[id] = s;
+    } else {
+        id = static_cast<uint32_t>(e_.tables_.scripts.size());
+        e_.tables_.scripts.push_back(s);
+    }
+    e_.tables_.scripts[id].inst = cls->create();
+    ScriptAccess::setId(*e_.tables_.scripts[id].inst, id);
+    return id;
+}
+
+std::vector<Binding> SceneBuilder::bindingsOf(const Mapping& m, const std::vector<BindingDesc>& list) {
+    std::vector<Binding> out;
+    for (const BindingDesc& b : list) {
+        Binding x;
+        HandleId h = m.handle(e_, b.target);
+        x.target = h.index;
+        x.targetGen = h.gen;
+        x.script = b.script;
+        x.action = b.action;
+        x.param = b.param;
+        x.hasArg = b.hasArg;
+        x.arg = argOf(b);
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+/// Colliders, bodies, character bodies and hinges: the state scripts may change.
+PhysicsState SceneBuilder::physicsStateOf(const ComponentDesc& c, const Mapping& m) {
+    PhysicsState p;
+    switch (c.type) {
+        case ComponentType::Rigidbody: {
+            const auto& r = std::get<RigidbodyDesc>(c.settings);
+            p.kinematic = r.kinematic;
+            p.gravity = r.gravity;
+            p.mass = r.mass;
+            break;
+        }
         case ComponentType::HingeJoint: {
             const auto& h = std::get<HingeJointDesc>(c.settings);
-            PhysicsState p;
             p.useMotor = h.useMotor;
-            p.targetVelocity = h.motor.targetVelocity;
-            p.force = h.motor.force;
-            p.freeSpin = h.motor.freeSpin;
+            p.motor = h.motor;
             HandleId other = m.handle(e_, h.connectedBody);  // inside a copy: the copy's own
             p.connected = other.index;
             p.connectedGen = other.gen;
-            rec.state = std::move(p);
             break;
         }
-        case ComponentType::Camera: rec.enabled = c.enabled && std::get<CameraDesc>(c.settings).enabled; break;
-        case ComponentType::Animator: {
-            const auto& a = std::get<AnimatorDesc>(c.settings);
-            auto it = anims->machines.find(a.controller);
-            std::shared_ptr<const anim::MachineDef> def =
-                it == anims->machines.end() ? std::make_shared<anim::MachineDef>() : it->second;
-            rec.state = AnimatorState{std::make_shared<anim::Animator>(def, c.enabled)};
+        case ComponentType::CharacterBody: break;
+        default:  // the colliders
+            std::visit([&](const auto& d) {
+                if constexpr (requires { d.trigger; }) p.trigger = d.trigger;
+            }, c.settings);
             break;
-        }
-        case ComponentType::ClipAnimation: {
-            const auto& a = std::get<ClipAnimationDesc>(c.settings);
-            std::vector<std::shared_ptr<const anim::ClipDef>> clips;
-            for (const std::string& k : a.clips) {
-                auto it = anims->clips.find(k);
-                if (it != anims->clips.end()) clips.push_back(it->second);
-            }
-            std::shared_ptr<const anim::ClipDef> def;
-            if (auto it = anims->clips.find(a.defaultClip); it != anims->clips.end()) def = it->second;
-            rec.state = ClipState{std::make_shared<anim::ClipPlayer>(std::move(clips), def, c.enabled)};
-            break;
-        }
-        default: break;
     }
+    return p;
+}
+
+/// An Animator's machine or a ClipAnimation's clips, from the scene's shared assets.
+ComponentState SceneBuilder::animStateOf(const ComponentDesc& c) {
+    const std::shared_ptr<AnimAssets> anims = e_.scenes_.instance(inst_)->anims;
+    if (c.type == ComponentType::Animator) {
+        const auto& a = std::get<AnimatorDesc>(c.settings);
+        auto it = anims->machines.find(a.controller);
+        std::shared_ptr<const anim::MachineDef> def =
+            it == anims->machines.end() ? std::make_shared<anim::MachineDef>() : it->second;
+        return AnimatorState{std::make_shared<anim::Animator>(def, c.enabled)};
+    }
+    const auto& a = std::get<ClipAnimationDesc>(c.settings);
+    std::vector<std::shared_ptr<const anim::ClipDef>> clips;
+    for (const std::string& k : a.clips) {
+        auto it = anims->clips.find(k);
+        if (it != anims->clips.end()) clips.push_back(it->second);
+    }
+    std::shared_ptr<const anim::ClipDef> def;
+    if (auto it = anims->clips.find(a.defaultClip); it != anims->clips.end()) def = it->second;
+    return ClipState{std::make_shared<anim::ClipPlayer>(std::move(clips), def, c.enabled)};
 }
 
 void SceneBuilder::setField(uint32_t script, size_t field, const FieldValue& v, const Mapping& m) {

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/object_tables.h"
+
 namespace dusk::engine {
 
 class Engine;
 struct ObjectDesc;
 struct ComponentDesc;
 struct FieldValue;
+struct BindingDesc;
 
 class SceneBuilder {
 public:
@@ -31,6 +34,10 @@ private:
     struct Mapping;
     void buildComponents(const Mapping& m);
     void buildComponent(uint32_t object, uint16_t slot, const ComponentDesc& c, const Mapping& m);
+    uint32_t newScript(uint32_t object, uint16_t slot, const ComponentDesc& c);
+    std::vector<Binding> bindingsOf(const Mapping& m, const std::vector<BindingDesc>& list);
+    PhysicsState physicsStateOf(const ComponentDesc& c, const Mapping& m);
+    ComponentState animStateOf(const ComponentDesc& c);
     void setField(uint32_t script, size_t field, const FieldValue& v, const Mapping& m);
 
     Engine& e_;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/trace/trace.h"
 #include "platform/math.h"
 
 namespace dusk::engine {
@@ -15,23 +16,35 @@ namespace dusk::engine {
 class TraceSink;
 
 /// One trace line under construction: `{"f":F,"ev":EV,...}`. Keys come out in
-/// the order they are added.
+/// the order they are added. The engine's names for the trace's value kinds,
+/// written by the trace's one JSON writer.
 class EventLine {
 public:
-    EventLine(int64_t frame, std::string_view ev);
-    EventLine& str(std::string_view key, std::string_view v);
-    EventLine& strOrNull(std::string_view key, const std::string* v);
-    EventLine& boolean(std::string_view key, bool v);
-    EventLine& integer(std::string_view key, int64_t v);
-    EventLine& number(std::string_view key, double v);
-    EventLine& vec(std::string_view key, Vec3 v);
-    EventLine& null(std::string_view key);
+    EventLine(int64_t frame, std::string_view ev) : line_(frame, ev) {}
+    EventLine& str(std::string_view key, std::string_view v) { return put(key, v); }
+    EventLine& strOrNull(std::string_view key, const std::string* v) { return v ? str(key, *v) : null(key); }
+    EventLine& boolean(std::string_view key, bool v) { return put(key, v); }
+    EventLine& integer(std::string_view key, int64_t v) { return put(key, v); }
+    EventLine& number(std::string_view key, double v) { return put(key, v); }
+    EventLine& vec(std::string_view key, Vec3 v) { return put(key, v); }
+    EventLine& null(std::string_view key) {
+        line_.null(key);
+        return *this;
+    }
     /// Pre-formatted JSON value.
-    EventLine& raw(std::string_view key, std::string_view json);
-    std::string finish();
+    EventLine& raw(std::string_view key, std::string_view json) {
+        line_.json().key(key).raw(json);
+        return *this;
+    }
+    std::string finish() { return line_.finish(); }
 
 private:
-    std::string s_;
+    template <class T>
+    EventLine& put(std::string_view key, const T& v) {
+        line_.field(key, v);
+        return *this;
+    }
+    TraceLine line_;
 };
 
 /// Where the engine's parts write their lines: the sink, stamped with the

@@ -16,6 +16,7 @@
 #include "engine/script/schema.h"
 #include "platform/handles.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 #include "platform/script.h"
 
 namespace dusk::engine {
@@ -90,9 +91,7 @@ struct PhysicsState {
     bool gravity = true;
     float mass = 1;
     bool useMotor = false;  // HingeJoint
-    float targetVelocity = 0;
-    float force = 0;
-    bool freeSpin = false;
+    JointMotor motor;
     uint32_t connected = 0, connectedGen = 0;  // the other body's object; 0: the world
     Vec3 walk;  // CharacterBody: world units a second
     std::shared_ptr<const physics::TriMesh> mesh;  // MeshCollider, built for `meshScale`

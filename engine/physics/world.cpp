@@ -643,7 +643,7 @@ void World::Impl::syncCharacters(const SyncSpec& spec, SyncPass& p) {
         }
         CharRec& c = *slot;
         c.seen = p.stamp;
-        bool reshaped = c.spec.radius != s.radius || c.spec.height != s.height;
+        bool reshaped = c.spec.shape.radius != s.shape.radius || c.spec.shape.height != s.shape.height;
         Vec3 keepWalk = s.walk;
         c.spec = s;
         c.spec.walk = keepWalk;
@@ -731,16 +731,16 @@ void World::step(float dt) {
             h->c->enableMotor(false);
             continue;
         }
-        float target = s.targetVelocity * kPi / 180.0f;
+        float target = s.motor.targetVelocity * kPi / 180.0f;
         bool drive = true;
-        if (s.freeSpin) {
+        if (s.motor.freeSpin) {
             // Free spin: the motor only ever pushes up to its target, never brakes.
             btVector3 axisW = h->a->rb->getWorldTransform().getBasis() * h->c->getAFrame().getBasis().getColumn(2);
             btVector3 rel = h->a->rb->getAngularVelocity() - (h->b ? h->b->rb->getAngularVelocity() : btVector3(0, 0, 0));
             float spin = rel.dot(axisW);
             if ((target >= 0 && spin >= target) || (target < 0 && spin <= target)) drive = false;
         }
-        h->c->enableAngularMotor(drive, target, s.force * dt);
+        h->c->enableAngularMotor(drive, target, s.motor.force * dt);
     }
     // Characters move first, so that the step's own collision detection sees
     // where they went (trigger volumes, bodies meeting them).

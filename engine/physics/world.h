@@ -21,7 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/character_body.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 
 namespace dusk::engine::physics {
 
@@ -84,10 +86,7 @@ struct ColliderSpec {
 
 struct CharacterSpec {
     Key key;
-    float radius = 0.4f;
-    float height = 1.8f;
-    float stepHeight = 0.3f;
-    float maxSlope = 45;  // degrees
+    CharacterBodyDesc shape;
     Vec3 position;        // the capsule's centre
     int layer = 0;
     uint64_t order = 0;
@@ -101,9 +100,7 @@ struct HingeSpec {
     Vec3 anchor;             // in the body's frame, scaled
     Vec3 axis{0, 1, 0};      // in the body's frame
     bool useMotor = false;
-    float targetVelocity = 0;  // degrees a second
-    float force = 0;           // the largest torque
-    bool freeSpin = false;
+    JointMotor motor;  // target velocity in degrees a second, the largest torque
 };
 
 struct SyncSpec {

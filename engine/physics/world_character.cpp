@@ -78,7 +78,7 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 void World::Impl::makeCharacter(CharRec& c) {
-    float r = c.spec.radius, h = std::max(0.0f, c.spec.height - 2 * c.spec.radius);
+    float r = c.spec.shape.radius, h = std::max(0.0f, c.spec.shape.height - 2 * c.spec.shape.radius);
     c.shape = std::make_unique<btCapsuleShape>(r, h);
     c.inflated = std::make_unique<btCapsuleShape>(r + kSkin, h);
     c.obj = std::make_unique<btCollisionObject>();
@@ -126,7 +126,7 @@ bool World::Impl::groundedAt(const CharRec& c, const btVector3& pos) const {
     btVector3 n;
     bool hit = false;
     sweep(c, pos, btVector3(0, -1, 0), kSkin, &n, &hit);
-    return hit && n.y() >= std::cos(c.spec.maxSlope * kPi / 180.0f) - 1e-4f;
+    return hit && n.y() >= std::cos(c.spec.shape.maxSlope * kPi / 180.0f) - 1e-4f;
 }
 
 void World::Impl::recover(CharRec& c) {
@@ -149,7 +149,7 @@ void World::Impl::moveCharacter(CharRec& c, float dt) {
     Vec3 start = c.position;
     recover(c);
     btVector3 pos = bt(c.position);
-    const float minNormalY = std::cos(c.spec.maxSlope * kPi / 180.0f) - 1e-4f;
+    const float minNormalY = std::cos(c.spec.shape.maxSlope * kPi / 180.0f) - 1e-4f;
     // Standing on anything (a ledge's edge too) lets it step up and follow
     // the ground down; only walkable ground lets it jump.
     btVector3 below;
@@ -168,7 +168,7 @@ void World::Impl::moveCharacter(CharRec& c, float dt) {
     // follows the ground down steps and slopes.
     const btVector3 walk(c.spec.walk.x * dt, 0, c.spec.walk.z * dt);
     const float vy = c.vy - kGravity * dt;
-    const float bottom = pos.y() - 0.5f * std::max(c.spec.height, 2 * c.spec.radius);
+    const float bottom = pos.y() - 0.5f * std::max(c.spec.shape.height, 2 * c.spec.shape.radius);
     auto attempt = [&](bool stepUp, btVector3& at, float& vyOut, bool& landedLow, float& raised) {
         at = pos;
         vyOut = vy;
@@ -177,7 +177,7 @@ void World::Impl::moveCharacter(CharRec& c, float dt) {
         btVector3 n;
         bool hit;
         if (stepUp) {
-            raised = sweep(c, at, btVector3(0, 1, 0), c.spec.stepHeight, &n, &hit);
+            raised = sweep(c, at, btVector3(0, 1, 0), c.spec.shape.stepHeight, &n, &hit);
             at.setY(at.y() + raised);
         }
         btVector3 remaining = walk;
@@ -196,13 +196,13 @@ void World::Impl::moveCharacter(CharRec& c, float dt) {
         hit = false;
         if (dy < 0) {
             float want = -dy;
-            float reach = want + (supported ? c.spec.stepHeight : 0.0f);
+            float reach = want + (supported ? c.spec.shape.stepHeight : 0.0f);
             btVector3 p;
             float d = sweep(c, at, btVector3(0, -1, 0), reach, &n, &hit, &p);
             if (hit) {
                 at.setY(at.y() - d);
                 if (vyOut < 0) vyOut = 0;
-                landedLow = p.y() <= bottom + c.spec.stepHeight + kGap;
+                landedLow = p.y() <= bottom + c.spec.shape.stepHeight + kGap;
             } else {
                 at.setY(at.y() - want);
             }
@@ -215,7 +215,7 @@ void World::Impl::moveCharacter(CharRec& c, float dt) {
     btVector3 at;
     float vyOut, raised;
     bool low;
-    attempt(supported && walk.length2() > 0 && c.spec.stepHeight > 0, at, vyOut, low, raised);
+    attempt(supported && walk.length2() > 0 && c.spec.shape.stepHeight > 0, at, vyOut, low, raised);
     if (raised > 0 && !low && at.y() > pos.y() + 1e-4f) {
         // It would stand on something higher than a step (a ledge's edge): walk without stepping up.
         attempt(false, at, vyOut, low, raised);

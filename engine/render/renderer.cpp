@@ -87,9 +87,24 @@ struct LightPick {
     float distance;
     float pos[4], dir[4], color[4];
     engine::LightKind kind;
-    engine::ShadowKind shadows;  // after the global cap
+    ShadowQuality shadows;  // after the global cap
     float range, angle;
     Vec3 position, direction;
+};
+
+/// A UI rectangle, skipped when it has no area.
+void fillRect(const UiProgram& ui, const engine::ScreenRect& r, const Color& color) {
+    if (!(r.w > 0 && r.h > 0)) return;
+    fillUiRect(ui, r.x, r.y, r.w, r.h, color);
+}
+
+/// A mesh to draw: its matrices, material and shape.
+struct DrawItem {
+    Mat4 model;
+    std::array<float, 9> normal;
+    const engine::MaterialDesc* mat;
+    size_t shape;
+    Vec3 scale;
 };
 
 }  // namespace
@@ -430,8 +445,41 @@ void Renderer::draw(engine::Engine& engine, int width, int height) {
     drawAdsOverlay(engine, text_, g.ui(), width, height);
 }
 
+/// The camera's view for one frame, and where to draw each object in it.
+struct Renderer::View {
+    engine::Engine& engine;
+    bool betweenSteps;
+    float alpha;  // how far between physics steps
+    Vec3 camPos;
+    Quat camRot;
+    Mat4 viewProj;
+    float farPlane = 0;
+    int q = 0;  // quality level
+
+    /// Between physics steps in interactive play, bodies are drawn part of the
+    /// way to their next pose; otherwise at the poses the scripts see.
+    void pose(uint32_t o, Vec3& p, Quat& r) const {
+        if (betweenSteps) {
+            engine.drawnPose(o, alpha, p, r);
+        } else {
+            p = engine.worldPosition(o);
+            r = engine.worldRotation(o);
+        }
+    }
+};
+
+/// What a frame draws: the meshes with their materials, and the lights
+/// nearest the camera with their shadow layers.
+struct Renderer::DrawList {
+    std::vector<DrawItem> items;
+    std::vector<LightPick> lights;
+    float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
+    GLint layerOf[kMaxLights] = {}, softOf[kMaxLights] = {};
+    float shadowMats[kMaxLights * 16] = {};
+    int mapSize = 0;
+};
+
 void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int height) {
-    Gpu& g = *gpu_;
     GLint target = 0;  // the framebuffer the scene goes into; the shadow pass binds its own
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
 
@@ -442,41 +490,33 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
     const engine::SceneDesc* scene = engine.sceneDescOf(camera);
     if (!scene) scene = engine.openSceneDesc();
 
-    // Between physics steps in interactive play, bodies are drawn part of the
-    // way to their next pose; otherwise at the poses the scripts see.
-    const float alpha = betweenSteps_ ? engine.stepFraction() : 1.0f;
-    auto pose = [&](uint32_t o, Vec3& p, Quat& r) {
-        if (betweenSteps_) {
-            engine.drawnPose(o, alpha, p, r);
-        } else {
-            p = engine.worldPosition(o);
-            r = engine.worldRotation(o);
-        }
-    };
-    Vec3 camPos;
-    Quat camRot;
-    pose(camera, camPos, camRot);
-    const int q = std::clamp(engine.quality(), 0, 3);
+    View view{engine, betweenSteps_, betweenSteps_ ? engine.stepFraction() : 1.0f, {}, {}, {}};
+    view.pose(camera, view.camPos, view.camRot);
+    view.q = std::clamp(engine.quality(), 0, 3);
     const float nearPlane = std::max(cam.nearPlane, 1e-4f);
-    const float farPlane = std::max(std::min(cam.farPlane, kDrawDistance[q]), nearPlane * 2);
-    const Mat4 viewProj = perspective(cam.fov, static_cast<float>(width) / static_cast<float>(height), nearPlane,
-                                      farPlane) *
-                          viewMatrix(camPos, camRot);
+    view.farPlane = std::max(std::min(cam.farPlane, kDrawDistance[view.q]), nearPlane * 2);
+    view.viewProj = perspective(cam.fov, static_cast<float>(width) / static_cast<float>(height), nearPlane,
+                                view.farPlane) *
+                    viewMatrix(view.camPos, view.camRot);
 
-    // What to draw: the meshes with their materials, and the lights.
-    struct Item {
-        Mat4 model;
-        std::array<float, 9> normal;
-        const engine::MaterialDesc* mat;
-        size_t shape;
-        Vec3 scale;
-    };
+    DrawList list;
+    gatherScene(engine, view, list);
+    drawShadowMaps(view, list, target);
+
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    drawSky(engine, scene, view);
+    drawMeshes(scene, view, list);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::gatherScene(engine::Engine& engine, const View& view, DrawList& list) const {
     static const engine::MaterialDesc plain;
-    std::vector<Item> items;
-    std::vector<LightPick> lights;
-    const engine::ShadowKind cap = engine.shadows() == ShadowQuality::None   ? engine::ShadowKind::None
-                                   : engine.shadows() == ShadowQuality::Hard ? engine::ShadowKind::Hard
-                                                                             : engine::ShadowKind::Soft;
     for (uint32_t o : engine.sceneOrder()) {
         const ObjectRec* rec = engine.object(o);
         if (!rec || !rec->alive || !rec->activeInHierarchy) continue;
@@ -491,9 +531,9 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
                 }
                 Vec3 p;
                 Quat r;
-                pose(o, p, r);
+                view.pose(o, p, r);
                 const Vec3 sc = engine.worldScale(o);
-                items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape), sc});
+                list.items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape), sc});
             }
             if (c.type != ComponentType::Light) continue;
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
@@ -501,11 +541,11 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
             if (auto* st = std::get_if<engine::LightState>(&c.state)) intensity = st->intensity;
             Vec3 p;
             Quat r;
-            pose(o, p, r);
+            view.pose(o, p, r);
             const Vec3 d = r.rotate({0, 0, 1}).normalized();
             LightPick l{};
             l.kind = ld.kind;
-            l.distance = ld.kind == engine::LightKind::Directional ? 0 : distance(p, camPos);
+            l.distance = ld.kind == engine::LightKind::Directional ? 0 : distance(p, view.camPos);
             const float kind = ld.kind == engine::LightKind::Directional ? 0.0f
                                : ld.kind == engine::LightKind::Point     ? 1.0f
                                                                          : 2.0f;
@@ -515,37 +555,39 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
             l.color[0] = ld.color.r * intensity, l.color[1] = ld.color.g * intensity;
             l.color[2] = ld.color.b * intensity, l.color[3] = ld.range;
             // Point lights cast none; the global setting caps the rest.
-            l.shadows = ld.kind == engine::LightKind::Point ? engine::ShadowKind::None : std::min(ld.shadows, cap);
+            l.shadows = ld.kind == engine::LightKind::Point ? ShadowQuality::None : std::min(ld.shadows, engine.shadows());
             l.range = ld.range;
             l.angle = ld.angle;
             l.position = p;
             l.direction = d;
-            lights.push_back(l);
+            list.lights.push_back(l);
         }
     }
     // The nearest to the camera (directional ones count as nearest).
-    std::stable_sort(lights.begin(), lights.end(),
+    std::stable_sort(list.lights.begin(), list.lights.end(),
                      [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
-    if (lights.size() > kMaxLights) lights.resize(kMaxLights);
-    float pos[kMaxLights * 4] = {}, dir[kMaxLights * 4] = {}, col[kMaxLights * 4] = {};
-    for (size_t i = 0; i < lights.size(); ++i)
+    if (list.lights.size() > kMaxLights) list.lights.resize(kMaxLights);
+        for (size_t i = 0; i < list.lights.size(); ++i)
         for (int k = 0; k < 4; ++k) {
-            pos[i * 4 + k] = lights[i].pos[k];
-            dir[i * 4 + k] = lights[i].dir[k];
-            col[i * 4 + k] = lights[i].color[k];
+            list.pos[i * 4 + k] = list.lights[i].pos[k];
+            list.dir[i * 4 + k] = list.lights[i].dir[k];
+            list.col[i * 4 + k] = list.lights[i].color[k];
         }
+}
 
+/// One depth layer per casting light, drawn from the light; then back to `target`.
+void Renderer::drawShadowMaps(const View& view, DrawList& list, int target) {
+    Gpu& g = *gpu_;
     // Shadow maps: one layer per casting light, drawn from the light.
-    GLint layerOf[kMaxLights], softOf[kMaxLights];
-    float shadowMats[kMaxLights * 16] = {};
     int casters = 0;
-    for (size_t i = 0; i < lights.size(); ++i) {
-        layerOf[i] = -1;
-        softOf[i] = lights[i].shadows == engine::ShadowKind::Soft ? 1 : 0;
-        if (lights[i].shadows != engine::ShadowKind::None) layerOf[i] = casters++;
+    for (size_t i = 0; i < list.lights.size(); ++i) {
+        list.layerOf[i] = -1;
+        list.softOf[i] = list.lights[i].shadows == ShadowQuality::Soft ? 1 : 0;
+        if (list.lights[i].shadows != ShadowQuality::None) list.layerOf[i] = casters++;
     }
-    for (size_t i = lights.size(); i < kMaxLights; ++i) layerOf[i] = -1, softOf[i] = 0;
-    const int mapSize = kShadowMapSize[q];
+    for (size_t i = list.lights.size(); i < kMaxLights; ++i) list.layerOf[i] = -1, list.softOf[i] = 0;
+    list.mapSize = kShadowMapSize[view.q];
+    const int mapSize = list.mapSize;
     g.ensureShadowMaps(mapSize, casters);
     if (casters > 0) {
         glUseProgram(g.depthProgram);
@@ -557,26 +599,26 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        const Vec3 camForward = camRot.rotate({0, 0, 1});
-        for (size_t i = 0; i < lights.size(); ++i) {
-            if (layerOf[i] < 0) continue;
-            const LightPick& l = lights[i];
+        const Vec3 camForward = view.camRot.rotate({0, 0, 1});
+        for (size_t i = 0; i < list.lights.size(); ++i) {
+            if (list.layerOf[i] < 0) continue;
+            const LightPick& l = list.lights[i];
             Mat4 lightViewProj;
             if (l.kind == engine::LightKind::Directional) {
                 // A box around the nearer part of the view, deep enough for
                 // casters behind the camera.
-                const float r = std::min(farPlane, 40.0f) * 0.5f;
-                const Vec3 centre = camPos + camForward * r;
+                const float r = std::min(view.farPlane, 40.0f) * 0.5f;
+                const Vec3 centre = view.camPos + camForward * r;
                 lightViewProj = orthographic(r, r, 0.05f, 4 * r + 100) * lookAlong(centre - l.direction * (2 * r + 50), l.direction);
             } else {
                 lightViewProj = perspective(std::clamp(l.angle, 1.0f, 179.0f), 1.0f, 0.05f, std::max(l.range, 0.1f)) *
                                 lookAlong(l.position, l.direction);
             }
-            std::copy(lightViewProj.m, lightViewProj.m + 16, shadowMats + i * 16);
-            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, g.shadowTex, 0, layerOf[i]);
+            std::copy(lightViewProj.m, lightViewProj.m + 16, list.shadowMats + i * 16);
+            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, g.shadowTex, 0, list.layerOf[i]);
             glClear(GL_DEPTH_BUFFER_BIT);
             glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, lightViewProj.m);
-            for (const Item& it : items) {
+            for (const DrawItem& it : list.items) {
                 glUniformMatrix4fv(g.depthModel, 1, GL_FALSE, it.model.m);
                 glBindVertexArray(g.shapes[it.shape].vao);
                 glDrawElements(GL_TRIANGLES, g.shapes[it.shape].count, GL_UNSIGNED_INT, nullptr);
@@ -586,25 +628,22 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
+}
 
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-
-    // The sky material fills the background: the engine's, which scripts may change.
+/// The sky material fills the background: the engine's, which scripts may change.
+void Renderer::drawSky(engine::Engine& engine, const engine::SceneDesc* scene, const View& view) {
+    Gpu& g = *gpu_;
     if (scene && !engine.skybox().empty()) {
         auto it = scene->materials.find(engine.skybox());
         if (it != scene->materials.end()) {
-            const Mat4 inv = inverse(viewProj);
+            const Mat4 inv = inverse(view.viewProj);
             glDisable(GL_DEPTH_TEST);
             glUseProgram(g.skyProgram);
             glUniformMatrix4fv(g.skyInv, 1, GL_FALSE, inv.m);
-            glUniform3f(g.skyCamera, camPos.x, camPos.y, camPos.z);
+            glUniform3f(g.skyCamera, view.camPos.x, view.camPos.y, view.camPos.z);
             glUniform3f(g.skyTop, it->second.top.r, it->second.top.g, it->second.top.b);
             glUniform3f(g.skyBottom, it->second.bottom.r, it->second.bottom.g, it->second.bottom.b);
-            const GLuint skyTex = g.textures.get(it->second.texture, q);
+            const GLuint skyTex = g.textures.get(it->second.texture, view.q);
             glUniform1i(g.skyTextured, skyTex ? 1 : 0);
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, skyTex);
@@ -613,25 +652,29 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
     }
+}
 
+/// The meshes, lit by the picked lights, shadowed, fogged and textured.
+void Renderer::drawMeshes(const engine::SceneDesc* scene, const View& view, const DrawList& list) {
+    Gpu& g = *gpu_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(g.meshProgram);
-    glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(g.uCameraPos, camPos.x, camPos.y, camPos.z);
+    glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, view.viewProj.m);
+    glUniform3f(g.uCameraPos, view.camPos.x, view.camPos.y, view.camPos.z);
     const Color ambient = scene ? scene->settings.ambient : Color{0.1f, 0.1f, 0.12f, 1};
     glUniform3f(g.uAmbient, ambient.r, ambient.g, ambient.b);
-    glUniform1i(g.uLightCount, static_cast<GLint>(lights.size()));
-    glUniform4fv(g.uLightPos, kMaxLights, pos);
-    glUniform4fv(g.uLightDir, kMaxLights, dir);
-    glUniform4fv(g.uLightColor, kMaxLights, col);
+    glUniform1i(g.uLightCount, static_cast<GLint>(list.lights.size()));
+    glUniform4fv(g.uLightPos, kMaxLights, list.pos);
+    glUniform4fv(g.uLightDir, kMaxLights, list.dir);
+    glUniform4fv(g.uLightColor, kMaxLights, list.col);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, g.shadowTex);
     glUniform1i(g.uShadowMap, 1);
-    glUniform1iv(g.uShadowLayer, kMaxLights, layerOf);
-    glUniform1iv(g.uShadowSoft, kMaxLights, softOf);
-    glUniformMatrix4fv(g.uShadowMat, kMaxLights, GL_FALSE, shadowMats);
-    glUniform1f(g.uShadowTexel, 1.0f / static_cast<float>(mapSize));
+    glUniform1iv(g.uShadowLayer, kMaxLights, list.layerOf);
+    glUniform1iv(g.uShadowSoft, kMaxLights, list.softOf);
+    glUniformMatrix4fv(g.uShadowMat, kMaxLights, GL_FALSE, list.shadowMats);
+    glUniform1f(g.uShadowTexel, 1.0f / static_cast<float>(list.mapSize));
     const bool fog = scene && scene->settings.hasFog;
     glUniform1i(g.uFog, fog ? 1 : 0);
     if (fog) {
@@ -641,11 +684,11 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
     }
     glUniform1i(g.uTex, 2);
     glUniform1i(g.uNormalTex, 3);
-    for (const Item& it : items) {
+    for (const DrawItem& it : list.items) {
         glUniformMatrix4fv(g.uModel, 1, GL_FALSE, it.model.m);
         glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, it.normal.data());
-        const GLuint tex = g.textures.get(it.mat->texture, q);
-        const GLuint normalTex = g.textures.get(it.mat->normalMap, q);
+        const GLuint tex = g.textures.get(it.mat->texture, view.q);
+        const GLuint normalTex = g.textures.get(it.mat->normalMap, view.q);
         glUniform1i(g.uTextured, tex ? 1 : 0);
         glUniform1i(g.uNormalMapped, normalTex ? 1 : 0);
         if (tex || normalTex) {
@@ -662,162 +705,26 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
         glBindVertexArray(g.shapes[it.shape].vao);
         glDrawElements(GL_TRIANGLES, g.shapes[it.shape].count, GL_UNSIGNED_INT, nullptr);
     }
-    glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
 }
+
+/// One frame of the UI pass: its program, the UI scale, and the texts it showed.
+struct Renderer::UiFrame {
+    const UiProgram& ui;
+    float scale;
+    std::unordered_set<uint32_t> shown;
+};
 
 void Renderer::drawUi(engine::Engine& engine, int width, int height) {
     Gpu& g = *gpu_;
     const UiProgram ui = g.ui();
     beginUiPass(ui, width, height);
-    const float scale = std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
-    std::unordered_set<uint32_t> shown;
-    const engine::PlayerControls& controls = engine.player();
-    auto fillRect = [&](const engine::ScreenRect& r, const Color& color) {
-        if (!(r.w > 0 && r.h > 0)) return;
-        fillUiRect(ui, r.x, r.y, r.w, r.h, color);
-    };
-    // A text's bitmap, cached under `key`, aligned in the box, not clipped to it.
-    auto drawText = [&](uint32_t key, const std::string& text, const Color& color, float size, bool rich,
-                        const engine::TextDesc& td, const engine::ScreenRect& box) {
-        Gpu::TextEntry& e = g.texts[key];
-        shown.insert(key);
-        // Whole pixels keep the glyphs as drawn.
-        const float left = std::round(box.x), top = std::round(box.y + box.h);
-        const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
-        const int align = static_cast<int>(td.align), valign = static_cast<int>(td.valign);
-        if (!e.tex || e.text != text || e.color != color || e.size != size || e.rich != rich ||
-            e.scale != scale || e.boxW != boxW || e.boxH != boxH || e.align != align || e.valign != valign) {
-            text::TextStyle style;
-            style.size = size;
-            style.scale = scale;
-            style.color = color;
-            style.rich = rich;
-            style.align = td.align == engine::TextAlign::Left    ? text::HAlign::Left
-                          : td.align == engine::TextAlign::Right ? text::HAlign::Right
-                                                                 : text::HAlign::Center;
-            style.valign = td.valign == engine::TextVAlign::Top      ? text::VAlign::Top
-                           : td.valign == engine::TextVAlign::Bottom ? text::VAlign::Bottom
-                                                                     : text::VAlign::Middle;
-            const text::Bitmap bmp = text_->layout(text, style, static_cast<float>(boxW), static_cast<float>(boxH));
-            if (!e.tex) glGenTextures(1, &e.tex);
-            glBindTexture(GL_TEXTURE_2D, e.tex);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            const bool empty = bmp.width <= 0 || bmp.height <= 0 || bmp.rgba.empty();
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : bmp.width, empty ? 1 : bmp.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, empty ? nullptr : bmp.rgba.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            e.text = text;
-            e.color = color;
-            e.size = size;
-            e.rich = rich;
-            e.scale = scale;
-            e.boxW = boxW;
-            e.boxH = boxH;
-            e.align = align;
-            e.valign = valign;
-            e.w = empty ? 0 : bmp.width;
-            e.h = empty ? 0 : bmp.height;
-            e.offsetX = bmp.offsetX;
-            e.offsetY = bmp.offsetY;
-        }
-        if (e.w <= 0 || e.h <= 0) return;
-        // The bitmap's top-left sits at the box's top-left plus its offset
-        // (image rows run down, the screen's y up).
-        const float bw = static_cast<float>(e.w), bh = static_cast<float>(e.h);
-        const float x = left + static_cast<float>(e.offsetX);
-        const float y = top - static_cast<float>(e.offsetY) - bh;
-        glBindTexture(GL_TEXTURE_2D, e.tex);
-        glUniform1i(g.uiTextured, 1);
-        glUniform4f(g.uiRect, x, y, bw, bh);
-        glUniform4f(g.uiColor, 1, 1, 1, 1);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    };
-    for (uint32_t o : engine::drawOrder(engine.objects())) {
-        const ObjectRec* rec = engine.object(o);
-        if (!rec) continue;
-        std::optional<engine::ScreenRect> r;
-        const ComponentRec* c = enabledComponent(*rec, ComponentType::Panel);
-        if (!c) c = enabledComponent(*rec, ComponentType::Image);
-        const auto* st = c ? std::get_if<engine::ImageState>(&c->state) : nullptr;
-        if (c && (!st || st->color.a > 0)) {
-            Color color = st ? st->color : Color{};
-            // A Button shows its state in its face: darker while a finger
-            // holds it, washed grey while it cannot be used.
-            const ComponentRec* bc = enabledComponent(*rec, ComponentType::Button);
-            const auto* bs = bc ? std::get_if<engine::ButtonState>(&bc->state) : nullptr;
-            if (bs && !bs->interactable) {
-                const float grey = (color.r + color.g + color.b) / 3;
-                color = {0.5f * grey + 0.25f, 0.5f * grey + 0.25f, 0.5f * grey + 0.25f, color.a * 0.6f};
-            } else if (bs && controls.held(o)) {
-                color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
-            }
-            r = engine::layoutRect(engine.objects(), o, width, height);
-            if (r) fillRect(*r, color);
-        }
-        // A Slider shows its value: a fill from its left edge to the value's
-        // point and a handle there, over whatever track its object draws.
-        const ComponentRec* sc = enabledComponent(*rec, ComponentType::Slider);
-        if (const auto* ss = sc ? std::get_if<engine::SliderState>(&sc->state) : nullptr) {
-            if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
-            const float span = ss->max - ss->min;
-            const float t = span > 0 ? std::clamp((ss->value - ss->min) / span, 0.0f, 1.0f) : 1.0f;
-            if (r && std::isfinite(t)) {
-                fillRect({r->x, r->y, r->w * t, r->h}, Color{0.5f, 0.5f, 0.6f, 1});
-                const float handleW = std::max(2.0f, 12.0f * scale);
-                fillRect({r->x + r->w * t - handleW / 2, r->y, handleW, r->h}, Color{1, 1, 1, 1});
-            }
-        }
-        // A TextInput shows its text, or its placeholder dimmed while empty,
-        // from the left of its Rect. Cached apart from any Text on the object.
-        const ComponentRec* ic = text_ ? enabledComponent(*rec, ComponentType::TextInput) : nullptr;
-        if (const auto* is = ic ? std::get_if<engine::TextInputState>(&ic->state) : nullptr) {
-            if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
-            const bool empty = is->text.empty();
-            const std::string& shownText = empty ? is->placeholder : is->text;
-            if (r && !shownText.empty()) {
-                engine::TextDesc td;
-                td.align = engine::TextAlign::Left;
-                const float inset = 12.0f * scale;
-                drawText(0x80000000u | o, shownText, empty ? Color{0.6f, 0.6f, 0.6f, 1} : Color{1, 1, 1, 1}, 24, false,
-                         td, {r->x + inset, r->y, std::max(0.0f, r->w - 2 * inset), r->h});
-            }
-        }
-        const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
-        const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
-        if (!ts || ts->text.empty()) continue;
-        if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
-        if (!r) continue;
-        engine::TextDesc td;
-        if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);
-        drawText(o, ts->text, ts->color, ts->size, ts->rich, td, *r);
-    }
-    // The on-screen keyboard over everything. Its labels are cached under
-    // keys above any object's index.
-    if (controls.keyboardOpen()) {
-        using engine::PlayerControls;
-        fillRect(PlayerControls::keyboardOnScreen(PlayerControls::keyboardArea(), width, height),
-                 Color{0.08f, 0.08f, 0.1f, 0.92f});
-        const auto& keys = PlayerControls::keyboardKeys();
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const engine::KeyboardKey& k = keys[i];
-            const engine::ScreenRect kr = PlayerControls::keyboardOnScreen(k.rect, width, height);
-            const bool lit = k.kind == engine::KeyboardKey::Kind::Shift && controls.shiftOn();
-            fillRect(kr, lit ? Color{0.45f, 0.45f, 0.55f, 1} : Color{0.25f, 0.25f, 0.3f, 1});
-            if (!text_) continue;
-            std::string label = k.label;
-            if (controls.shiftOn() && k.kind == engine::KeyboardKey::Kind::Char && k.ch >= 'a' && k.ch <= 'z')
-                label[0] = static_cast<char>(k.ch - 'a' + 'A');
-            drawText(0xFFFF0000u + static_cast<uint32_t>(i), label, Color{}, 28, false, engine::TextDesc{}, kr);
-        }
-    }
+    UiFrame f{ui, std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f), {}};
+    for (uint32_t o : engine::drawOrder(engine.objects())) drawWidgets(engine, f, o, width, height);
+    // The on-screen keyboard over everything.
+    if (engine.player().keyboardOpen()) drawKeyboard(engine.player(), f, width, height);
     // Bitmaps of texts no longer shown are let go.
     for (auto it = g.texts.begin(); it != g.texts.end();) {
-        if (shown.count(it->first)) {
+        if (f.shown.count(it->first)) {
             ++it;
             continue;
         }
@@ -826,6 +733,147 @@ void Renderer::drawUi(engine::Engine& engine, int width, int height) {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+/// A text's bitmap, cached under `key`, aligned in the box, not clipped to it.
+void Renderer::drawUiText(UiFrame& f, uint32_t key, const std::string& text, const Color& color, float size, bool rich,
+                          const engine::TextDesc& td, const engine::ScreenRect& box) {
+    Gpu& g = *gpu_;
+    Gpu::TextEntry& e = g.texts[key];
+    f.shown.insert(key);
+    // Whole pixels keep the glyphs as drawn.
+    const float left = std::round(box.x), top = std::round(box.y + box.h);
+    const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
+    const int align = static_cast<int>(td.align), valign = static_cast<int>(td.valign);
+    if (!e.tex || e.text != text || e.color != color || e.size != size || e.rich != rich ||
+        e.scale != f.scale || e.boxW != boxW || e.boxH != boxH || e.align != align || e.valign != valign) {
+        text::TextStyle style;
+        style.size = size;
+        style.scale = f.scale;
+        style.color = color;
+        style.rich = rich;
+        style.align = td.align == engine::TextAlign::Left    ? text::HAlign::Left
+                      : td.align == engine::TextAlign::Right ? text::HAlign::Right
+                                                             : text::HAlign::Center;
+        style.valign = td.valign == engine::TextVAlign::Top      ? text::VAlign::Top
+                       : td.valign == engine::TextVAlign::Bottom ? text::VAlign::Bottom
+                                                                 : text::VAlign::Middle;
+        const text::Bitmap bmp = text_->layout(text, style, static_cast<float>(boxW), static_cast<float>(boxH));
+        if (!e.tex) glGenTextures(1, &e.tex);
+        glBindTexture(GL_TEXTURE_2D, e.tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool empty = bmp.width <= 0 || bmp.height <= 0 || bmp.rgba.empty();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : bmp.width, empty ? 1 : bmp.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, empty ? nullptr : bmp.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        e.text = text;
+        e.color = color;
+        e.size = size;
+        e.rich = rich;
+        e.scale = f.scale;
+        e.boxW = boxW;
+        e.boxH = boxH;
+        e.align = align;
+        e.valign = valign;
+        e.w = empty ? 0 : bmp.width;
+        e.h = empty ? 0 : bmp.height;
+        e.offsetX = bmp.offsetX;
+        e.offsetY = bmp.offsetY;
+    }
+    if (e.w <= 0 || e.h <= 0) return;
+    // The bitmap's top-left sits at the box's top-left plus its offset
+    // (image rows run down, the screen's y up).
+    const float bw = static_cast<float>(e.w), bh = static_cast<float>(e.h);
+    const float x = left + static_cast<float>(e.offsetX);
+    const float y = top - static_cast<float>(e.offsetY) - bh;
+    glBindTexture(GL_TEXTURE_2D, e.tex);
+    glUniform1i(g.uiTextured, 1);
+    glUniform4f(g.uiRect, x, y, bw, bh);
+    glUniform4f(g.uiColor, 1, 1, 1, 1);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+/// One object's panel or image, slider, text input and text, in that order.
+void Renderer::drawWidgets(engine::Engine& engine, UiFrame& f, uint32_t o, int width, int height) {
+    const ObjectRec* rec = engine.object(o);
+    if (!rec) return;
+    std::optional<engine::ScreenRect> r;
+    const ComponentRec* c = enabledComponent(*rec, ComponentType::Panel);
+    if (!c) c = enabledComponent(*rec, ComponentType::Image);
+    const auto* st = c ? std::get_if<engine::ImageState>(&c->state) : nullptr;
+    if (c && (!st || st->color.a > 0)) {
+        Color color = st ? st->color : Color{};
+        // A Button shows its state in its face: darker while a finger
+        // holds it, washed grey while it cannot be used.
+        const ComponentRec* bc = enabledComponent(*rec, ComponentType::Button);
+        const auto* bs = bc ? std::get_if<engine::ButtonState>(&bc->state) : nullptr;
+        if (bs && !bs->interactable) {
+            const float grey = (color.r + color.g + color.b) / 3;
+            color = {0.5f * grey + 0.25f, 0.5f * grey + 0.25f, 0.5f * grey + 0.25f, color.a * 0.6f};
+        } else if (bs && engine.player().held(o)) {
+            color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
+        }
+        r = engine::layoutRect(engine.objects(), o, width, height);
+        if (r) fillRect(f.ui, *r, color);
+    }
+    // A Slider shows its value: a fill from its left edge to the value's
+    // point and a handle there, over whatever track its object draws.
+    const ComponentRec* sc = enabledComponent(*rec, ComponentType::Slider);
+    if (const auto* ss = sc ? std::get_if<engine::SliderState>(&sc->state) : nullptr) {
+        if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
+        const float span = ss->max - ss->min;
+        const float t = span > 0 ? std::clamp((ss->value - ss->min) / span, 0.0f, 1.0f) : 1.0f;
+        if (r && std::isfinite(t)) {
+            fillRect(f.ui, {r->x, r->y, r->w * t, r->h}, Color{0.5f, 0.5f, 0.6f, 1});
+            const float handleW = std::max(2.0f, 12.0f * f.scale);
+            fillRect(f.ui, {r->x + r->w * t - handleW / 2, r->y, handleW, r->h}, Color{1, 1, 1, 1});
+        }
+    }
+    // A TextInput shows its text, or its placeholder dimmed while empty,
+    // from the left of its Rect. Cached apart from any Text on the object.
+    const ComponentRec* ic = text_ ? enabledComponent(*rec, ComponentType::TextInput) : nullptr;
+    if (const auto* is = ic ? std::get_if<engine::TextInputState>(&ic->state) : nullptr) {
+        if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
+        const bool empty = is->text.empty();
+        const std::string& shownText = empty ? is->placeholder : is->text;
+        if (r && !shownText.empty()) {
+            engine::TextDesc td;
+            td.align = engine::TextAlign::Left;
+            const float inset = 12.0f * f.scale;
+            drawUiText(f, 0x80000000u | o, shownText, empty ? Color{0.6f, 0.6f, 0.6f, 1} : Color{1, 1, 1, 1}, 24, false,
+                     td, {r->x + inset, r->y, std::max(0.0f, r->w - 2 * inset), r->h});
+        }
+    }
+    const ComponentRec* tc = text_ ? enabledComponent(*rec, ComponentType::Text) : nullptr;
+    const auto* ts = tc ? std::get_if<engine::TextState>(&tc->state) : nullptr;
+    if (!ts || ts->text.empty()) return;
+    if (!r) r = engine::layoutRect(engine.objects(), o, width, height);
+    if (!r) return;
+    engine::TextDesc td;
+    if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);
+    drawUiText(f, o, ts->text, ts->color, ts->size, ts->rich, td, *r);
+}
+
+/// The on-screen keyboard. Its labels are cached under keys above any object's index.
+void Renderer::drawKeyboard(const engine::PlayerControls& controls, UiFrame& f, int width, int height) {
+    using engine::PlayerControls;
+    fillRect(f.ui, PlayerControls::keyboardOnScreen(PlayerControls::keyboardArea(), width, height),
+             Color{0.08f, 0.08f, 0.1f, 0.92f});
+    const auto& keys = PlayerControls::keyboardKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const engine::KeyboardKey& k = keys[i];
+        const engine::ScreenRect kr = PlayerControls::keyboardOnScreen(k.rect, width, height);
+        const bool lit = k.kind == engine::KeyboardKey::Kind::Shift && controls.shiftOn();
+        fillRect(f.ui, kr, lit ? Color{0.45f, 0.45f, 0.55f, 1} : Color{0.25f, 0.25f, 0.3f, 1});
+        if (!text_) continue;
+        std::string label = k.label;
+        if (controls.shiftOn() && k.kind == engine::KeyboardKey::Kind::Char && k.ch >= 'a' && k.ch <= 'z')
+            label[0] = static_cast<char>(k.ch - 'a' + 'A');
+        drawUiText(f, 0xFFFF0000u + static_cast<uint32_t>(i), label, Color{}, 28, false, engine::TextDesc{}, kr);
+    }
 }
 
 std::vector<uint8_t> Renderer::readPixels(int width, int height) const {

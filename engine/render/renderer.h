@@ -16,6 +16,9 @@
 
 namespace dusk::engine {
 class Engine;
+struct SceneDesc;
+struct ScreenRect;
+class PlayerControls;
 }
 
 namespace dusk::text {
@@ -59,7 +62,20 @@ private:
     struct Gpu;
     void ensureTarget(int width, int height, int asked);
     void drawScene(engine::Engine& engine, uint32_t camera, int width, int height);
+    // The steps of drawScene.
+    struct View;
+    struct DrawList;
+    void gatherScene(engine::Engine& engine, const View& view, DrawList& list) const;
+    void drawShadowMaps(const View& view, DrawList& list, int target);
+    void drawSky(engine::Engine& engine, const engine::SceneDesc* scene, const View& view);
+    void drawMeshes(const engine::SceneDesc* scene, const View& view, const DrawList& list);
     void drawUi(engine::Engine& engine, int width, int height);
+    // The steps of drawUi.
+    struct UiFrame;
+    void drawUiText(UiFrame& f, uint32_t key, const std::string& text, const Color& color, float size, bool rich,
+                    const engine::TextDesc& td, const engine::ScreenRect& box);
+    void drawWidgets(engine::Engine& engine, UiFrame& f, uint32_t object, int width, int height);
+    void drawKeyboard(const engine::PlayerControls& controls, UiFrame& f, int width, int height);
 
     std::unique_ptr<Gpu> gpu_;
     text::TextRenderer* text_ = nullptr;

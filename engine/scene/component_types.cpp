@@ -2,17 +2,24 @@
 
 #include <array>
 
+#include "platform/component_names.h"
+
 namespace dusk::engine {
 
 namespace {
 // Indexed by ComponentType; the names scene files write in "type".
-constexpr std::array<std::string_view, static_cast<size_t>(ComponentType::Count)> kNames = {
-    "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
-    "CharacterBody", "FirstPersonController", "NavAgent", "Animator", "ClipAnimation",
-    "AudioSource", "Light", "Camera", "HingeJoint", "Mesh",
-    "Rect", "Panel", "Image", "Text", "Button", "Slider", "TextInput",
-    "TouchButton", "Joystick", "LookPad",
-};
+constexpr auto& kNames = component_names::kAll;
+static_assert(kNames.size() == static_cast<size_t>(ComponentType::Count), "a component kind has no name");
+static_assert(kNames[static_cast<size_t>(ComponentType::Rigidbody)] == component_names::Rigidbody &&
+                  kNames[static_cast<size_t>(ComponentType::HingeJoint)] == component_names::HingeJoint &&
+                  kNames[static_cast<size_t>(ComponentType::LookPad)] == component_names::LookPad,
+              "the names follow ComponentType's order");
+constexpr bool allNamed() {
+    for (std::string_view n : kNames)
+        if (n.empty()) return false;
+    return true;
+}
+static_assert(allNamed(), "a component kind has an empty name");
 }  // namespace
 
 std::string_view componentTypeName(ComponentType t) {

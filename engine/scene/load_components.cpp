@@ -223,7 +223,7 @@ struct SettingReader {
             return true;
         }
         if (m.key == "shadows") {
-            if (L.readChoice(ctx, m.value, {"none", "hard", "soft"}, k)) d.shadows = static_cast<ShadowKind>(k);
+            if (L.readChoice(ctx, m.value, {"none", "hard", "soft"}, k)) d.shadows = static_cast<ShadowQuality>(k);
             return true;
         }
         if (m.key == "intensity") return f(m.value, d.intensity, Range::NonNegative), true;

@@ -193,5 +193,9 @@ private:
 
 /// `FILE:LINE:COLUMN` of a value.
 std::string where(const FileCtx& ctx, const JsonValue& v);
+/// A scene or prefab name as files are named: no folders, nothing that could
+/// step outside the content folder.
+bool plainName(std::string_view name);
+bool isFile(const std::filesystem::path& p);
 
 }  // namespace dusk::engine::sceneload

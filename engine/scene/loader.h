@@ -54,6 +54,10 @@ struct SceneLoadResult {
 /// The content folder that a scene file's path implies.
 std::filesystem::path contentFolderFor(const std::filesystem::path& sceneFile);
 
+/// A scene given as a file path rather than a name: it holds a '/' or ends
+/// in ".json". Everything else is a name looked up in the content folder.
+bool isScenePath(std::string_view s);
+
 /// The file a scene name stands for, as `run` finds it, or nothing.
 std::optional<std::filesystem::path> findScene(std::string_view name, const SceneLoadOptions& options);
 

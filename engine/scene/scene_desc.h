@@ -11,8 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/physics/character_body.h"
 #include "engine/script/schema.h"
 #include "platform/math.h"
+#include "platform/physics.h"
+#include "platform/services.h"
 
 namespace dusk::engine {
 
@@ -75,7 +78,6 @@ struct MeshColliderDesc {
     bool nav = true;
     bool navDoor = false;
 };
-struct CharacterBodyDesc { float radius = 0.4f; float height = 1.8f; float stepHeight = 0.3f; float maxSlope = 45; };
 struct FirstPersonControllerDesc { float walkSpeed = 3; float runSpeed = 6; float jumpSpeed = 5; };
 struct NavAgentDesc { float speed = 3.5f; float radius = 0.5f; float height = 2; float acceleration = 8; };
 /// `controller`: a state machine key in `animations` (empty: none).
@@ -91,14 +93,13 @@ struct AudioSourceDesc {
     float maxDistance = 50;
 };
 enum class LightKind : uint8_t { Directional, Point, Spot };
-enum class ShadowKind : uint8_t { None, Hard, Soft };
 struct LightDesc {
     LightKind kind = LightKind::Point;
     float intensity = 1;
     dusk::Color color;
     float range = 10;
     float angle = 30;  // full cone, degrees
-    ShadowKind shadows = ShadowKind::None;
+    ShadowQuality shadows = ShadowQuality::None;  // a light's own, capped by the quality level's
 };
 struct CameraPostDesc {
     float vignette = 0, grain = 0, exposure = 0, contrast = 1, saturation = 1;
@@ -112,13 +113,12 @@ struct CameraDesc {
     bool hasPost = false;
     CameraPostDesc post;
 };
-struct HingeMotorDesc { float targetVelocity = 0; float force = 0; bool freeSpin = false; };
 struct HingeJointDesc {
     int32_t connectedBody = -1;  // object with a Rigidbody; -1: the world
     dusk::Vec3 anchor;
     dusk::Vec3 axis{0, 1, 0};
     bool useMotor = false;
-    HingeMotorDesc motor;
+    JointMotor motor;
 };
 enum class MeshShape : uint8_t { Box, Sphere, Capsule, Plane, Cylinder };
 struct MeshDesc { MeshShape shape = MeshShape::Box; std::string material; };

@@ -204,67 +204,53 @@ void* TextRenderer::font(bool bold, bool italic, int pixels) {
     return f;
 }
 
-Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
-    Bitmap out;
-    boxWidth = finiteOrZero(boxWidth);
-    boxHeight = finiteOrZero(boxHeight);
-    float scale = std::isfinite(style.scale) && style.scale > 0 ? style.scale : 1;
+namespace {
 
-    RunStyle base{style.bold, style.italic, style.color, style.size};
-    std::vector<Run> runs = style.rich ? parseRich(text, base)
-                                       : std::vector<Run>{Run{std::string(text), base}};
-    auto pixelsOf = [&](float size) {
-        float px = size * scale;
-        if (!std::isfinite(px)) px = static_cast<float>(minPixels);
-        return std::clamp(static_cast<int>(std::lround(px)), minPixels, maxPixels);
-    };
+// The steps of TextRenderer::layout, in order.
 
-    // Split the runs into words, spaces and line breaks, each measured in its font.
-    struct Token {
-        enum Kind : uint8_t { Text, Space, Break } kind;
-        Piece piece;
-    };
-    std::vector<Token> tokens;
-    auto* baseFont = static_cast<TTF_Font*>(font(style.bold, style.italic, pixelsOf(style.size)));
-    for (const Run& run : runs) {
-        auto* f = static_cast<TTF_Font*>(font(run.style.bold, run.style.italic, pixelsOf(run.style.size)));
-        if (!f) {
-            out.error = std::string("font could not be opened: ") + TTF_GetError();
-            continue;
+/// A word, a run of spaces or a line break, measured in its font.
+struct Token {
+    enum Kind : uint8_t { Text, Space, Break } kind;
+    Piece piece;
+};
+
+/// One run's text as tokens in font `f`.
+void tokenize(const Run& run, TTF_Font* f, std::vector<Token>& tokens) {
+    const std::string& s = run.text;
+    size_t i = 0;
+    while (i < s.size()) {
+        Token t{Token::Text, Piece{}};
+        t.piece.font = f;
+        t.piece.color = run.style.color;
+        size_t j = i;
+        if (s[i] == '\n') {
+            t.kind = Token::Break;
+            j = i + 1;
+        } else if (s[i] == ' ') {
+            t.kind = Token::Space;
+            t.piece.space = true;
+            while (j < s.size() && s[j] == ' ') ++j;
+        } else {
+            while (j < s.size() && s[j] != ' ' && s[j] != '\n') ++j;
         }
-        const std::string& s = run.text;
-        size_t i = 0;
-        while (i < s.size()) {
-            Token t{Token::Text, Piece{}};
-            t.piece.font = f;
-            t.piece.color = run.style.color;
-            size_t j = i;
-            if (s[i] == '\n') {
-                t.kind = Token::Break;
-                j = i + 1;
-            } else if (s[i] == ' ') {
-                t.kind = Token::Space;
-                t.piece.space = true;
-                while (j < s.size() && s[j] == ' ') ++j;
-            } else {
-                while (j < s.size() && s[j] != ' ' && s[j] != '\n') ++j;
-            }
-            if (t.kind != Token::Break) {
-                t.piece.text = s.substr(i, j - i);
-                // A Windows line end draws no stray box.
-                std::erase(t.piece.text, '\r');
-                int w = 0, h = 0;
-                if (!t.piece.text.empty() && TTF_SizeUTF8(f, t.piece.text.c_str(), &w, &h) == 0) t.piece.width = w;
-            }
-            if (t.kind == Token::Break || !t.piece.text.empty()) tokens.push_back(std::move(t));
-            i = j;
+        if (t.kind != Token::Break) {
+            t.piece.text = s.substr(i, j - i);
+            // A Windows line end draws no stray box.
+            std::erase(t.piece.text, '\r');
+            int w = 0, h = 0;
+            if (!t.piece.text.empty() && TTF_SizeUTF8(f, t.piece.text.c_str(), &w, &h) == 0) t.piece.width = w;
         }
+        if (t.kind == Token::Break || !t.piece.text.empty()) tokens.push_back(std::move(t));
+        i = j;
     }
+}
 
-    // Greedy wrap. A word is every Text token between spaces or breaks, so a
-    // word whose letters change style is never split.
+/// Greedy wrap into lines at most `boxWidth` wide. A word is every Text token
+/// between spaces or breaks, so a word whose letters change style is never
+/// split. `lineFonts` gives each line a font for the metrics of an empty one.
+std::vector<Line> wrap(std::vector<Token>& tokens, float boxWidth, TTF_Font* baseFont, std::vector<TTF_Font*>& lineFonts) {
     std::vector<Line> lines(1);
-    std::vector<TTF_Font*> lineFonts(1, baseFont);  // for metrics of empty lines
+    lineFonts.assign(1, baseFont);
     std::vector<Piece> pendingSpaces;
     int pendingWidth = 0;
     bool lineHasWord = false;
@@ -305,8 +291,11 @@ Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float
         line->width += wordWidth;
         lineHasWord = true;
     }
+    return lines;
+}
 
-    // Line metrics: the tallest font on each line sets its height.
+/// Line metrics: the tallest font on each line sets its height. The total height.
+int measure(std::vector<Line>& lines, const std::vector<TTF_Font*>& lineFonts) {
     int totalHeight = 0;
     for (size_t n = 0; n < lines.size(); ++n) {
         Line& line = lines[n];
@@ -319,14 +308,20 @@ Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float
         for (const Piece& p : line.pieces) measure(p.font);
         totalHeight += line.ascent + line.below;
     }
+    return totalHeight;
+}
 
-    float top = 0;
-    if (style.valign == VAlign::Middle) top = (boxHeight - static_cast<float>(totalHeight)) / 2;
-    if (style.valign == VAlign::Bottom) top = boxHeight - static_cast<float>(totalHeight);
-
+/// The pieces drawn and placed from `top`, and the bounds of all of them with the box.
+struct Placement {
     std::vector<Placed> placed;
-    int minX = 0, minY = 0;
-    int maxX = static_cast<int>(std::ceil(boxWidth)), maxY = static_cast<int>(std::ceil(boxHeight));
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+Placement place(const std::vector<Line>& lines, const TextStyle& style, float boxWidth, float boxHeight, float top,
+                std::string& error) {
+    Placement pm;
+    pm.maxX = static_cast<int>(std::ceil(boxWidth));
+    pm.maxY = static_cast<int>(std::ceil(boxHeight));
     int lineTop = static_cast<int>(std::lround(top));
     SDL_Color white{255, 255, 255, 255};
     for (const Line& line : lines) {
@@ -340,30 +335,34 @@ Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float
                 // Drawn white: its alpha is the coverage, tinted when composed.
                 SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), white);
                 if (s && s->format->BytesPerPixel != 4) {
-                    out.error = "SDL_ttf gave a surface that is not 32-bit";
+                    error = "SDL_ttf gave a surface that is not 32-bit";
                     SDL_FreeSurface(s);
                 } else if (s) {
                     Placed pl{s, x, baseline - TTF_FontAscent(p.font), p.color};
-                    minX = std::min(minX, pl.x);
-                    minY = std::min(minY, pl.y);
-                    maxX = std::max(maxX, pl.x + s->w);
-                    maxY = std::max(maxY, pl.y + s->h);
-                    placed.push_back(pl);
+                    pm.minX = std::min(pm.minX, pl.x);
+                    pm.minY = std::min(pm.minY, pl.y);
+                    pm.maxX = std::max(pm.maxX, pl.x + s->w);
+                    pm.maxY = std::max(pm.maxY, pl.y + s->h);
+                    pm.placed.push_back(pl);
                 } else {
-                    out.error = std::string("text could not be drawn: ") + TTF_GetError();
+                    error = std::string("text could not be drawn: ") + TTF_GetError();
                 }
             }
             x += p.width;
         }
         lineTop += line.ascent + line.below;
     }
+    return pm;
+}
 
-    out.width = maxX - minX;
-    out.height = maxY - minY;
-    out.offsetX = minX;
-    out.offsetY = minY;
+/// The placed pieces composed into one RGBA bitmap, each tinted by its colour.
+void compose(Bitmap& out, const Placement& pm) {
+    out.width = pm.maxX - pm.minX;
+    out.height = pm.maxY - pm.minY;
+    out.offsetX = pm.minX;
+    out.offsetY = pm.minY;
     out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
-    for (const Placed& pl : placed) {
+    for (const Placed& pl : pm.placed) {
         SDL_Surface* s = pl.surface;
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
@@ -376,14 +375,51 @@ Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float
                 Uint8 r, g, b, a;
                 SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
                 if (a == 0) continue;
-                size_t bx = static_cast<size_t>(pl.x - minX + x);
-                size_t by = static_cast<size_t>(pl.y - minY + y);
+                size_t bx = static_cast<size_t>(pl.x - pm.minX + x);
+                size_t by = static_cast<size_t>(pl.y - pm.minY + y);
                 blend(&out.rgba[(by * static_cast<size_t>(out.width) + bx) * 4], pl.color, a / 255.0f);
             }
         }
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
     }
+}
+
+}  // namespace
+
+Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
+    Bitmap out;
+    boxWidth = finiteOrZero(boxWidth);
+    boxHeight = finiteOrZero(boxHeight);
+    float scale = std::isfinite(style.scale) && style.scale > 0 ? style.scale : 1;
+
+    RunStyle base{style.bold, style.italic, style.color, style.size};
+    std::vector<Run> runs = style.rich ? parseRich(text, base)
+                                       : std::vector<Run>{Run{std::string(text), base}};
+    auto pixelsOf = [&](float size) {
+        float px = size * scale;
+        if (!std::isfinite(px)) px = static_cast<float>(minPixels);
+        return std::clamp(static_cast<int>(std::lround(px)), minPixels, maxPixels);
+    };
+
+    std::vector<Token> tokens;
+    auto* baseFont = static_cast<TTF_Font*>(font(style.bold, style.italic, pixelsOf(style.size)));
+    for (const Run& run : runs) {
+        auto* f = static_cast<TTF_Font*>(font(run.style.bold, run.style.italic, pixelsOf(run.style.size)));
+        if (!f) {
+            out.error = std::string("font could not be opened: ") + TTF_GetError();
+            continue;
+        }
+        tokenize(run, f, tokens);
+    }
+    std::vector<TTF_Font*> lineFonts;
+    std::vector<Line> lines = wrap(tokens, boxWidth, baseFont, lineFonts);
+    const int totalHeight = measure(lines, lineFonts);
+
+    float top = 0;
+    if (style.valign == VAlign::Middle) top = (boxHeight - static_cast<float>(totalHeight)) / 2;
+    if (style.valign == VAlign::Bottom) top = boxHeight - static_cast<float>(totalHeight);
+    compose(out, place(lines, style, boxWidth, boxHeight, top, out.error));
     return out;
 }
 

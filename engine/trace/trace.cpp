@@ -81,6 +81,12 @@ JsonWriter& JsonWriter::value(Vec3 v) {
     return endArray();
 }
 
+JsonWriter& JsonWriter::raw(std::string_view json) {
+    separate();
+    out_ += json;
+    return *this;
+}
+
 JsonWriter& JsonWriter::null() {
     separate();
     out_ += "null";

@@ -47,6 +47,8 @@ public:
         return v ? value(*v) : null();
     }
     JsonWriter& null();
+    /// Text that is JSON already, as one value.
+    JsonWriter& raw(std::string_view json);
 
     /// key(k) then value(v).
     template <class T>

@@ -129,6 +129,21 @@ unsigned directionBit(SDL_Keycode k) {
 
 }  // namespace
 
+namespace {
+
+/// A pointer event at (x, y) in window fractions from the top left, as the
+/// engine takes it: from the bottom left.
+void addPointer(WindowEvents& out, InputEvent::Kind kind, int id, float x, float y) {
+    InputEvent e;
+    e.kind = kind;
+    e.pointer = id;
+    e.x = x;
+    e.y = 1.0f - y;
+    out.input.push_back(e);
+}
+
+}  // namespace
+
 WindowEvents Window::poll() {
     WindowEvents out;
     auto* win = static_cast<SDL_Window*>(window_);
@@ -136,76 +151,15 @@ WindowEvents Window::poll() {
     SDL_GetWindowSize(win, &ww, &wh);
     ww = std::max(ww, 1);
     wh = std::max(wh, 1);
-    auto pointer = [&](InputEvent::Kind kind, int id, float x, float y) {
-        InputEvent e;
-        e.kind = kind;
-        e.pointer = id;
-        e.x = x;
-        e.y = 1.0f - y;
-        out.input.push_back(e);
-    };
     const bool relative = cursorLocked_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.closeRequested = true; break;
             case SDL_KEYUP:
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                if (const unsigned bit = directionBit(e.key.keysym.sym)) {
-                    const unsigned held = e.type == SDL_KEYDOWN ? directions_ | bit : directions_ & ~bit;
-                    if (held != directions_) {
-                        directions_ = held;
-                        InputEvent m;
-                        m.kind = InputEvent::Kind::Stick;
-                        auto on = [&](unsigned b) { return (held & b) ? 1.0f : 0.0f; };
-                        m.x = on(8) - on(4);
-                        m.y = on(1) - on(2);
-                        if (m.x != 0 && m.y != 0) m.x *= 0.70710678f, m.y *= 0.70710678f;
-                        out.input.push_back(m);
-                    }
-                }
-                if (e.type == SDL_KEYUP) break;
-                if (const char* v = virtualKey(e.key.keysym.sym); *v) {
-                    InputEvent k;
-                    k.kind = InputEvent::Kind::Key;
-                    k.key = v;
-                    out.input.push_back(k);
-                }
-                std::string name = SDL_GetKeyName(e.key.keysym.sym);
-                std::transform(name.begin(), name.end(), name.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                if (!name.empty()) {
-                    InputEvent k;
-                    k.kind = InputEvent::Kind::Keyboard;
-                    k.key = name;
-                    out.input.push_back(k);
-                }
-                break;
-            }
+            case SDL_KEYDOWN: onKey(e, out); break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                          : -1;
-                // The free mouse is a finger: it presses and lifts like one. A
-                // press held while the cursor locked still lifts on release,
-                // or the next free press would be taken for a second one.
-                if (button == 0 && (!relative || (!down && mouseHeld_))) {
-                    if (down == mouseHeld_) break;
-                    mouseHeld_ = down;
-                    pointer(down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp, 0,
-                            static_cast<float>(e.button.x) / ww, static_cast<float>(e.button.y) / wh);
-                } else if (button >= 0 && down) {
-                    InputEvent b;
-                    b.kind = InputEvent::Kind::MouseButton;
-                    b.button = button;
-                    out.input.push_back(b);
-                }
-                break;
-            }
+            case SDL_MOUSEBUTTONUP: onMouseButton(e, relative, ww, wh, out); break;
             case SDL_MOUSEMOTION:
                 if (relative) {
                     InputEvent m;
@@ -214,38 +168,13 @@ WindowEvents Window::poll() {
                     m.dy = static_cast<float>(e.motion.yrel);
                     out.input.push_back(m);
                 } else if (mouseHeld_) {
-                    pointer(InputEvent::Kind::PointerMove, 0, static_cast<float>(e.motion.x) / ww,
-                            static_cast<float>(e.motion.y) / wh);
+                    addPointer(out, InputEvent::Kind::PointerMove, 0, static_cast<float>(e.motion.x) / ww,
+                               static_cast<float>(e.motion.y) / wh);
                 }
                 break;
-            case SDL_FINGERDOWN: {
-                const auto finger = static_cast<long long>(e.tfinger.fingerId);
-                auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == finger; });
-                // A finger that lands again without having lifted (its lift was
-                // lost) keeps its number rather than holding one for ever.
-                int id = 1;
-                if (it != fingers_.end()) {
-                    id = it->second;
-                } else {
-                    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
-                        ++id;
-                    fingers_.emplace_back(finger, id);
-                }
-                pointer(InputEvent::Kind::PointerDown, id, e.tfinger.x, e.tfinger.y);
-                break;
-            }
+            case SDL_FINGERDOWN: onFingerDown(e, out); break;
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) {
-                    return f.first == static_cast<long long>(e.tfinger.fingerId);
-                });
-                if (it == fingers_.end()) break;
-                const bool up = e.type == SDL_FINGERUP;
-                pointer(up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove, it->second, e.tfinger.x,
-                        e.tfinger.y);
-                if (up) fingers_.erase(it);
-                break;
-            }
+            case SDL_FINGERUP: onFingerMoveOrUp(e, out); break;
             case SDL_TEXTINPUT: {
                 InputEvent t;
                 t.kind = InputEvent::Kind::Text;
@@ -268,6 +197,90 @@ WindowEvents Window::poll() {
         }
     }
     return out;
+}
+
+/// A key: the direction keys as the stick, then the virtual key and the
+/// physical key's lower-case name on the way down.
+void Window::onKey(const SDL_Event& e, WindowEvents& out) {
+    if (e.key.repeat) return;
+    if (const unsigned bit = directionBit(e.key.keysym.sym)) {
+        const unsigned held = e.type == SDL_KEYDOWN ? directions_ | bit : directions_ & ~bit;
+        if (held != directions_) {
+            directions_ = held;
+            InputEvent m;
+            m.kind = InputEvent::Kind::Stick;
+            auto on = [&](unsigned b) { return (held & b) ? 1.0f : 0.0f; };
+            m.x = on(8) - on(4);
+            m.y = on(1) - on(2);
+            if (m.x != 0 && m.y != 0) m.x *= 0.70710678f, m.y *= 0.70710678f;
+            out.input.push_back(m);
+        }
+    }
+    if (e.type == SDL_KEYUP) return;
+    if (const char* v = virtualKey(e.key.keysym.sym); *v) {
+        InputEvent k;
+        k.kind = InputEvent::Kind::Key;
+        k.key = v;
+        out.input.push_back(k);
+    }
+    std::string name = SDL_GetKeyName(e.key.keysym.sym);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!name.empty()) {
+        InputEvent k;
+        k.kind = InputEvent::Kind::Keyboard;
+        k.key = name;
+        out.input.push_back(k);
+    }
+}
+
+void Window::onMouseButton(const SDL_Event& e, bool relative, int ww, int wh, WindowEvents& out) {
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                       : e.button.button == SDL_BUTTON_RIGHT ? 1
+                       : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                              : -1;
+    // The free mouse is a finger: it presses and lifts like one. A
+    // press held while the cursor locked still lifts on release,
+    // or the next free press would be taken for a second one.
+    if (button == 0 && (!relative || (!down && mouseHeld_))) {
+        if (down == mouseHeld_) return;
+        mouseHeld_ = down;
+        addPointer(out, down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp, 0,
+                static_cast<float>(e.button.x) / ww, static_cast<float>(e.button.y) / wh);
+    } else if (button >= 0 && down) {
+        InputEvent b;
+        b.kind = InputEvent::Kind::MouseButton;
+        b.button = button;
+        out.input.push_back(b);
+    }
+}
+
+void Window::onFingerDown(const SDL_Event& e, WindowEvents& out) {
+    const auto finger = static_cast<long long>(e.tfinger.fingerId);
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == finger; });
+    // A finger that lands again without having lifted (its lift was
+    // lost) keeps its number rather than holding one for ever.
+    int id = 1;
+    if (it != fingers_.end()) {
+        id = it->second;
+    } else {
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }))
+            ++id;
+        fingers_.emplace_back(finger, id);
+    }
+    addPointer(out, InputEvent::Kind::PointerDown, id, e.tfinger.x, e.tfinger.y);
+}
+
+void Window::onFingerMoveOrUp(const SDL_Event& e, WindowEvents& out) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) {
+        return f.first == static_cast<long long>(e.tfinger.fingerId);
+    });
+    if (it == fingers_.end()) return;
+    const bool up = e.type == SDL_FINGERUP;
+    addPointer(out, up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove, it->second, e.tfinger.x,
+            e.tfinger.y);
+    if (up) fingers_.erase(it);
 }
 
 void Window::setCursor(bool locked, bool visible) {

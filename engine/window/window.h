@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// SDL stays out of this header: its event type is only named here.
+union SDL_Event;
+
 namespace dusk::window {
 
 struct WindowOptions {
@@ -82,6 +85,10 @@ public:
     void setCursor(bool locked, bool visible);
 
 private:
+    void onKey(const SDL_Event& e, WindowEvents& out);
+    void onMouseButton(const SDL_Event& e, bool relative, int ww, int wh, WindowEvents& out);
+    void onFingerDown(const SDL_Event& e, WindowEvents& out);
+    void onFingerMoveOrUp(const SDL_Event& e, WindowEvents& out);
     Window() = default;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext

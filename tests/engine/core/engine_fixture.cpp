@@ -47,7 +47,8 @@ std::shared_ptr<const engine::SceneDesc> MemorySceneSource::loadText(std::string
     return std::make_shared<const engine::SceneDesc>(std::move(*r.scene));
 }
 
-EngineFixture::EngineFixture() {
+EngineFixture::EngineFixture(const std::function<void(engine::Registry&)>& more) {
+    if (more) more(registry);
     registry.add<Probe>("Probe");
     app::registerGameScripts(registry);  // finishes the registry
     store = engine::Store::open(":memory:").store;
@@ -83,6 +84,18 @@ bool EngineFixture::has(const std::string& line) const {
     for (const std::string& l : lines())
         if (l == line) return true;
     return false;
+}
+
+std::vector<std::string> EngineFixture::logs() const {
+    std::vector<std::string> out;
+    for (const std::string& l : trace.lines()) {
+        auto m = l.find(R"("ev":"log","msg":")");
+        if (m == std::string::npos) continue;
+        std::string frame = l.substr(5, l.find(',') - 5);
+        std::string msg = l.substr(m + 18, l.size() - m - 18 - 2);
+        out.push_back(frame + " " + msg);
+    }
+    return out;
 }
 
 std::string EngineFixture::dump() const {

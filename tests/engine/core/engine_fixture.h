@@ -144,7 +144,9 @@ private:
 };
 
 struct EngineFixture {
-    EngineFixture();
+    EngineFixture() : EngineFixture(nullptr) {}
+    /// `more` registers further test classes before the game's (which finish the registry).
+    explicit EngineFixture(const std::function<void(engine::Registry&)>& more);
     ~EngineFixture();
 
     /// Opens `scene` (added with addScene) and keeps the engine for run().
@@ -157,6 +159,12 @@ struct EngineFixture {
     int64_t frameOf(const std::string& fragment) const;
     bool has(const std::string& line) const;
     std::string dump() const;
+    /// The `log` messages so far, each prefixed with its frame: "12 box enter volume".
+    std::vector<std::string> logs() const;
+    uint32_t obj(const std::string& id) const { return engine->findObject(id); }
+    Vec3 pos(const std::string& id) const { return engine->worldPosition(obj(id)); }
+    /// Makes the engine current, for calls into platform/ from the test.
+    void enter() const { engine::setCurrentEngine(engine.get()); }
 
     engine::Registry registry;
     MemorySceneSource scenes{registry};

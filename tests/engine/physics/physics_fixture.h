@@ -60,29 +60,13 @@ private:
     }
 };
 
-/// EngineFixture's workings with Touch registered too.
-struct PhysicsFixture {
+/// The engine fixture with Touch registered too, opening scenes of objects.
+struct PhysicsFixture : EngineFixture {
     PhysicsFixture();
-    ~PhysicsFixture();
 
     /// A scene of `objects` (the JSON inside "objects": [ ... ]) and `extra`
     /// top-level keys, opened at once.
     void open(const std::string& objects, const std::string& extra = "");
-    void run(int frames, const std::function<void(int64_t)>& input = {});
-    /// The `log` messages so far, each prefixed with its frame: "12 box enter volume".
-    std::vector<std::string> logs() const;
-    std::string dump() const;
-    uint32_t obj(const std::string& id) const { return engine->findObject(id); }
-    Vec3 pos(const std::string& id) const { return engine->worldPosition(obj(id)); }
-    /// Makes the engine current, for calls into platform/ from the test.
-    void enter() const { engine::setCurrentEngine(engine.get()); }
-
-    engine::Registry registry;
-    MemorySceneSource scenes{registry};
-    std::unique_ptr<engine::Store> store;
-    engine::TraceSink trace = engine::TraceSink::memory();
-    std::unique_ptr<engine::Engine> engine;
-    double dt = 1.0 / 60.0;
 };
 
 }  // namespace dusk::test
