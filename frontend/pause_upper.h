@@ -1,10 +1,11 @@
 #pragma once
 // `Pause`: the sandbox's pause menu. The pause button stops game time, hides
 // the touch HUD and shows the pause panel over a backdrop; the Escape key of
-// the touch controls does the first two of those alone (the HUD stays as it
-// is). The way back to the main menu loads it at once, without a loading
-// panel, and gives the touch controls' cursor back to the player. There is
-// no action to leave the options panel: the scene data does that itself.
+// the touch controls only shows the pause panel and stops game time (the HUD
+// and the backdrop stay as they are). The way back to the main menu loads it
+// at once, without a loading panel, and gives the touch controls' cursor back
+// to the player. There is no action to leave the options panel: the scene
+// data does that itself.
 
 #include <string>
 #include <tuple>

@@ -2,6 +2,7 @@
 
 #include "app/game_scripts.h"
 #include "engine/script/registry.h"
+#include "interaction/aim_dot.h"
 #include "interaction/block_item.h"
 #include "interaction/crowbar_lower.h"
 #include "interaction/interactable.h"
@@ -25,6 +26,8 @@ void registerInteractionScripts(engine::Registry& r) {
     r.add<Interactable>("Interactable");
     r.add<Pickup>("Pickup");
     r.add<BlockItem>("BlockItem");
+    // The aiming dot over what can be taken or used.
+    r.add<AimDot>("AimDot");
 }
 
 }  // namespace dusk::app

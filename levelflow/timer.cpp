@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/format.h"
 #include "platform/services.h"
 
 namespace dusk::game {
@@ -10,9 +11,11 @@ namespace dusk::game {
 namespace {
 
 // Whole seconds, halves to the even neighbour (2.5 -> 2, 3.5 -> 4) under the
-// default rounding mode; the integer conversion drops the sign of a zero.
+// default rounding mode. The rounded value is written as a number, not cast to
+// an integer type: a level may give a countdown more seconds than a 64-bit
+// integer holds, and a zero is written without its sign either way.
 std::string wholeSeconds(float seconds) {
-    return std::to_string(static_cast<long long>(std::nearbyint(static_cast<double>(seconds))));
+    return dusk::formatFixed(std::nearbyint(static_cast<double>(seconds)), 0);
 }
 
 }  // namespace

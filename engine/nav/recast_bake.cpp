@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/nav/detour_mesh.h"
 
@@ -35,20 +36,26 @@ struct RecastParts {
     }
 };
 
-}  // namespace
-
-std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings& s) {
-    if (g.triangles.empty()) return nullptr;
-    rcContext ctx(false);
+// The level's triangles as the flat arrays Recast reads.
+struct FlatGeometry {
     std::vector<float> verts;
-    verts.reserve(g.vertices.size() * 3);
-    for (Vec3 v : g.vertices) verts.insert(verts.end(), {v.x, v.y, v.z});
     std::vector<int> tris;
-    tris.reserve(g.triangles.size() * 3);
-    for (const auto& t : g.triangles) tris.insert(tris.end(), {t[0], t[1], t[2]});
-    const int nverts = static_cast<int>(g.vertices.size());
-    const int ntris = static_cast<int>(g.triangles.size());
+    int nverts = 0;
+    int ntris = 0;
+};
 
+FlatGeometry flatten(const Geometry& g) {
+    FlatGeometry f;
+    f.verts.reserve(g.vertices.size() * 3);
+    for (Vec3 v : g.vertices) f.verts.insert(f.verts.end(), {v.x, v.y, v.z});
+    f.tris.reserve(g.triangles.size() * 3);
+    for (const auto& t : g.triangles) f.tris.insert(f.tris.end(), {t[0], t[1], t[2]});
+    f.nverts = static_cast<int>(g.vertices.size());
+    f.ntris = static_cast<int>(g.triangles.size());
+    return f;
+}
+
+rcConfig configFor(const FlatGeometry& f, const BakeSettings& s) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
     cfg.cs = s.cellSize;
@@ -64,27 +71,37 @@ std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings&
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcBounds(f.verts.data(), f.nverts, cfg.bmin, cfg.bmax);
     // Room above the highest surface for an agent standing on it.
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
 
-    RecastParts r;
+// Solid spans from the triangles, with what an agent cannot stand on filtered out.
+bool rasterise(rcContext& ctx, const FlatGeometry& f, const rcConfig& cfg, RecastParts& r) {
     r.solid = rcAllocHeightfield();
     if (!r.solid || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return nullptr;
-    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *r.solid, cfg.walkableClimb))
-        return nullptr;
+        return false;
+    std::vector<unsigned char> areas(static_cast<size_t>(f.ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, f.verts.data(), f.nverts, f.tris.data(), f.ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, f.verts.data(), f.nverts, f.tris.data(), areas.data(), f.ntris, *r.solid,
+                              cfg.walkableClimb))
+        return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+    return true;
+}
 
+// From spans to polygons: the floor eroded by the agent's radius, the doors'
+// areas marked, regions, contours, the polygon mesh and its detail.
+bool buildPolygons(rcContext& ctx, const Geometry& g, const BakeSettings& s, const rcConfig& cfg, RecastParts& r) {
     r.chf = rcAllocCompactHeightfield();
     if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf))
-        return nullptr;
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return nullptr;
+        return false;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return false;
     // The floor under a leaf, widened by the agent's radius so that a closed
     // door cuts the way through even where the leaf is thin.
     for (const DoorBox& d : g.doors) {
@@ -92,24 +109,22 @@ std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings&
         float bmax[3] = {d.max.x + s.agentRadius, d.max.y, d.max.z + s.agentRadius};
         rcMarkBoxArea(&ctx, bmin, bmax, kDoorArea, *r.chf);
     }
-    if (!rcBuildDistanceField(&ctx, *r.chf)) return nullptr;
-    if (!rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    if (!rcBuildDistanceField(&ctx, *r.chf)) return false;
+    if (!rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
     r.cset = rcAllocContourSet();
     if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
-        return nullptr;
+        return false;
     r.pmesh = rcAllocPolyMesh();
-    if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return nullptr;
+    if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return false;
     r.dmesh = rcAllocPolyMeshDetail();
-    if (!r.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
-        return nullptr;
-    const rcPolyMesh& pm = *r.pmesh;
-    if (pm.npolys == 0 || pm.nverts >= 0xffff) return nullptr;
+    return r.dmesh &&
+           rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh);
+}
 
-    auto mesh = std::make_shared<DetourMesh>();
-    mesh->settings = s;
-    mesh->polygons = pm.npolys;
-    mesh->doorPolygons.resize(g.doors.size());
+// Walkable polygons get the walk flag; a door's polygons start closed and are
+// listed under the door whose widened box holds their centre.
+void flagPolygons(rcPolyMesh& pm, const Geometry& g, const BakeSettings& s, DetourMesh& mesh) {
+    mesh.doorPolygons.resize(g.doors.size());
     const int nvp = pm.nvp;
     for (int i = 0; i < pm.npolys; ++i) {
         if (pm.areas[i] != kDoorArea) {
@@ -117,7 +132,6 @@ std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings&
             continue;
         }
         pm.flags[i] = kDoor;  // closed until the door says otherwise
-        // The door whose widened box holds the polygon's centre.
         const unsigned short* p = &pm.polys[i * nvp * 2];
         float c[3] = {0, 0, 0};
         int n = 0;
@@ -131,12 +145,16 @@ std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings&
             const DoorBox& b = g.doors[d];
             if (c[0] >= b.min.x - s.agentRadius && c[0] <= b.max.x + s.agentRadius &&
                 c[2] >= b.min.z - s.agentRadius && c[2] <= b.max.z + s.agentRadius) {
-                mesh->doorPolygons[d].push_back(i);
+                mesh.doorPolygons[d].push_back(i);
                 break;
             }
         }
     }
+}
 
+// The polygons as Detour tile data.
+bool detourData(RecastParts& r, const BakeSettings& s, const rcConfig& cfg, std::vector<unsigned char>& out) {
+    const rcPolyMesh& pm = *r.pmesh;
     dtNavMeshCreateParams p;
     std::memset(&p, 0, sizeof p);
     p.verts = pm.verts;
@@ -166,9 +184,29 @@ std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings&
     p.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
-    mesh->data.assign(data, data + size);
+    if (!dtCreateNavMeshData(&p, &data, &size)) return false;
+    out.assign(data, data + size);
     dtFree(data);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const BakedMesh> bakeMesh(const Geometry& g, const BakeSettings& s) {
+    if (g.triangles.empty()) return nullptr;
+    rcContext ctx(false);
+    const FlatGeometry flat = flatten(g);
+    const rcConfig cfg = configFor(flat, s);
+    RecastParts r;
+    if (!rasterise(ctx, flat, cfg, r) || !buildPolygons(ctx, g, s, cfg, r)) return nullptr;
+    rcPolyMesh& pm = *r.pmesh;
+    if (pm.npolys == 0 || pm.nverts >= 0xffff) return nullptr;
+
+    auto mesh = std::make_shared<DetourMesh>();
+    mesh->settings = s;
+    mesh->polygons = pm.npolys;
+    flagPolygons(pm, g, s, *mesh);
+    if (!detourData(r, s, cfg, mesh->data)) return nullptr;
     return mesh;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
 #include "engine/render/gl.h"
+#include "engine/render/flicker.h"
 #include "engine/render/gl_math.h"
 #include "engine/render/mesh_shapes.h"
 #include "engine/render/shaders.h"
@@ -539,6 +540,7 @@ void Renderer::gatherScene(engine::Engine& engine, const View& view, DrawList& l
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
             float intensity = ld.intensity;
             if (auto* st = std::get_if<engine::LightState>(&c.state)) intensity = st->intensity;
+            intensity *= flickerFactor(ld.flickerSeed, engine.gameTime(), ld.flicker);
             Vec3 p;
             Quat r;
             view.pose(o, p, r);
@@ -817,7 +819,21 @@ void Renderer::drawWidgets(engine::Engine& engine, UiFrame& f, uint32_t o, int w
             color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
         }
         r = engine::layoutRect(engine.objects(), o, width, height);
-        if (r) fillRect(f.ui, *r, color);
+        const auto* id = c->type == ComponentType::Image && c->desc
+                             ? std::get_if<engine::ImageDesc>(&c->desc->settings)
+                             : nullptr;
+        const GLuint picture = id && r ? gpu_->textures.get(id->image, engine.quality()) : 0;
+        if (picture && r->w > 0 && r->h > 0) {
+            // The picture keeps its shape: as large as fits, centred.
+            const float side = std::min(r->w, r->h);
+            glBindTexture(GL_TEXTURE_2D, picture);
+            glUniform1i(gpu_->uiTextured, 1);
+            glUniform4f(gpu_->uiRect, r->x + (r->w - side) / 2, r->y + (r->h - side) / 2, side, side);
+            glUniform4f(gpu_->uiColor, color.r, color.g, color.b, color.a);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        } else if (r) {
+            fillRect(f.ui, *r, color);
+        }
     }
     // A Slider shows its value: a fill from its left edge to the value's
     // point and a handle there, over whatever track its object draws.

@@ -10,7 +10,7 @@ namespace dusk::render {
 
 namespace {
 
-constexpr float kAnisotropy[4] = {1, 2, 4, 8};
+constexpr float kAnisotropy[4] = {1, 1, 1, 2};
 
 float deviceAnisotropy() {
     GLint n = 0;

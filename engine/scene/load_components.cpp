@@ -229,6 +229,22 @@ struct SettingReader {
         if (m.key == "intensity") return f(m.value, d.intensity, Range::NonNegative), true;
         if (m.key == "color") return col(m.value, d.color), true;
         if (m.key == "range") return f(m.value, d.range, Range::NonNegative), true;
+        if (m.key == "flicker") {
+            float x = d.flicker;
+            if (f(m.value, x, Range::NonNegative)) {
+                if (x > 1) L.errorAt(ctx, m.value, "must be within 0 and 1");
+                else d.flicker = x;
+            }
+            return true;
+        }
+        if (m.key == "flickerSeed") {
+            float x = 0;
+            if (f(m.value, x, Range::NonNegative)) {
+                if (x != std::floor(x) || x > 65535) L.errorAt(ctx, m.value, "must be a whole number within 0 and 65535");
+                else d.flickerSeed = static_cast<uint32_t>(x);
+            }
+            return true;
+        }
         if (m.key == "angle") {
             float a = d.angle;
             if (f(m.value, a, Range::Positive)) {
@@ -331,7 +347,11 @@ struct SettingReader {
         return false;
     }
     bool set(PanelDesc& d, const JsonMember& m) { return m.key == "color" ? (col(m.value, d.color), true) : false; }
-    bool set(ImageDesc& d, const JsonMember& m) { return m.key == "color" ? (col(m.value, d.color), true) : false; }
+    bool set(ImageDesc& d, const JsonMember& m) {
+        if (m.key == "color") return col(m.value, d.color), true;
+        if (m.key == "image") return L.readPicture(ctx, m.value, d.image), true;
+        return false;
+    }
     bool set(TextDesc& d, const JsonMember& m) {
         int k = 0;
         if (m.key == "text") return s(m.value, d.text), true;

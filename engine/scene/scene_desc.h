@@ -100,6 +100,10 @@ struct LightDesc {
     float range = 10;
     float angle = 30;  // full cone, degrees
     ShadowQuality shadows = ShadowQuality::None;  // a light's own, capped by the quality level's
+    // A lamp's flicker as drawn: how deep it dips (0 steady, 1 to black) and
+    // the seed of its own rhythm.
+    float flicker = 0;
+    uint32_t flickerSeed = 0;
 };
 struct CameraPostDesc {
     float vignette = 0, grain = 0, exposure = 0, contrast = 1, saturation = 1;
@@ -131,7 +135,10 @@ struct RectDesc {
     int32_t order = 0;
 };
 struct PanelDesc { dusk::Color color; };
-struct ImageDesc { dusk::Color color; };
+struct ImageDesc {
+    dusk::Color color;
+    std::string image;  // a PNG under the content folder, fitted into the Rect, times `color`
+};
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class TextVAlign : uint8_t { Top, Middle, Bottom };
 struct TextDesc {

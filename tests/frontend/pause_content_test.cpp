@@ -205,8 +205,9 @@ std::string shippedPrefab(const std::string& name) {
 }
 
 TEST(ContentPause, ParkourAndStoryPrefabsPauseResumeAndLeaveThroughTheirLoadingPanel) {
-    // The two pause prefabs no shipped level carries yet, each in a small
-    // level with the touch HUD, wired as the docs say.
+    // The parkour and story pause prefabs, each in a small level with the
+    // touch HUD, wired as the docs say: the whole way from pause to the
+    // loading panel, without the rest of a level around it.
     struct Prefab {
         const char* name;
         const char* script;

@@ -43,6 +43,19 @@ TEST(LevelflowTimer, WithNoSceneValueItStartsAtTen) {
     EXPECT_TRUE(r.has(at(0, "text:clock=Time Left: 10"))) << r.dump();
 }
 
+TEST(LevelflowTimer, ALongerCountdownThanAnIntegerHoldsIsWrittenInFull) {
+    // 1e20 and -1e19 as 32-bit floats; a 1/60 s frame does not change them.
+    FlowScene s{"Tip", R"("TipPin": "tip")", {}, {"tip"}};
+    s.objects = clockObject("Timer", R"("totalTime": 1e20, "timerText": "clock")") + R"(
+      { "id": "late", "components": [ { "type": "Text" }, { "script": "Timer", "fields": { "totalTime": -1e19, "timerText": "late" } } ] },)";
+    RunResult r = runFlow(s, "", 1);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.grep("\"ev\":\"text\""), (std::vector<std::string>{at(0, "text:clock=Time Left: 100000002004087734272"),
+                                                                    at(0, "text:late=Time Left: -9999999980506447872")}))
+        << r.dump();
+    EXPECT_EQ(r.grep("Time is up!").size(), 1u) << r.dump();
+}
+
 TEST(LevelflowStopwatch, ShowsTheElapsedTimeWithTwoDecimalsHalvesAwayFromZero) {
     FlowScene s{"Tip", R"("TipPin": "tip")", {}, {"tip"}};
     s.objects = clockObject("Zamanlayıcı", R"("zamanText": "clock")");

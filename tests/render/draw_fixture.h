@@ -46,6 +46,20 @@ protected:
         options.nextTo = dir_;
         open(file.string(), options, width, height);
     }
+    /// Opens the scene `name` of text `sceneJson`, with the game's content
+    /// folder for its prefabs and pictures.
+    void openSceneWithGameContent(const std::string& name, const std::string& sceneJson, int width, int height) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dusk_draw_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        const std::filesystem::path file = dir_ / (name + ".json");
+        std::ofstream(file) << sceneJson;
+        engine::SceneLoadOptions options;
+        options.contentDir = std::filesystem::path(DUSK_SOURCE_DIR) / "content";
+        options.nextTo = dir_;
+        open(file.string(), options, width, height);
+    }
     /// Opens one of the game's own scenes, with the game's scripts.
     void openGameScene(const std::string& name, int width, int height) {
         app::registerGameScripts(registry_);

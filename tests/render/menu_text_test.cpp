@@ -31,6 +31,13 @@ protected:
 
 TEST_P(MenuText, TextsDrawInsideTheirRects) {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
+    // The house behind the menu has bright windows and a sunset: with no
+    // camera drawing it the only bright pixels are the texts'.
+    for (const char* camera : {"menuCamera", "menuPostCamera"}) {
+        const uint32_t o = engine_->findObject(camera);
+        ASSERT_NE(o, 0u) << camera;
+        engine_->setActive(o, false);
+    }
     const std::vector<uint8_t> px = frame();
     struct Shown {
         std::string id;

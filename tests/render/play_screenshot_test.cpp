@@ -158,8 +158,11 @@ TEST_F(PlayScreenshot, MainMenuRenders) {
         if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
         return;
     }
-    // The menu's full-screen background panel shows in the corner.
-    EXPECT_TRUE(near(img.at(1, 1), 0.04f, 0.035f, 0.05f, 2));
+    // The house at dusk shows through the menu's dimming panel: the sky at
+    // the top is lit, and the sunset at the horizon is warm.
+    const auto top = img.at(2, 2), horizon = img.at(2, 85);
+    EXPECT_GT(top[0] + top[1] + top[2], 40);
+    EXPECT_GT(horizon[0], horizon[2] + 10);
 }
 
 TEST_F(PlayScreenshot, TraceMatchesRun) {

@@ -25,7 +25,7 @@ protected:
     }
 
     /// The rig at the origin looking along +z at a white wall 3 m ahead, the
-    /// torch as `overrides` leaves it; returns the RGB of the centre pixel and
+    /// torch as `overrides` leaves it; returns the RGB of a pixel at the centre and
     /// of one near the left edge, on the wall but outside the torch's cone.
     /// False (with skipReason_ set) when there is no GL 3.3 context here.
     bool shoot(const std::string& overrides, std::array<int, 3>& centre, std::array<int, 3>& edge) {
@@ -43,7 +43,7 @@ protected:
         dusk::test::Image img;
         if (!shootWith({"play", writeScene(scene), "--window", "160x120", "--frames", "2"}, 160, 120, img))
             return false;
-        centre = img.at(80, 60);
+        centre = img.at(80, 64);  // just below the aiming dot
         edge = img.at(5, 60);
         return true;
     }

@@ -254,8 +254,8 @@ std::vector<Picture> pictures() {
              Rgb c = up > 0 ? mix(hex(0xe89858), hex(0x3a3a6a), std::pow(clamp01(up * 1.6f), 0.6f))
                             : mix(hex(0x4a3a40), hex(0x141018), clamp01(-up * 4));
              if (up > 0) c = mix(c, hex(0x141838), smooth(0.5f, 1.0f, up));
-             const float toSun = std::acos(std::clamp(std::cos(elev) * std::cos(az - 1.2f) * std::cos(0.08f) +
-                                                          std::sin(elev) * std::sin(0.08f),
+             const float toSun = std::acos(std::clamp(std::cos(elev) * std::cos(az - 1.2f) * std::cos(0.2f) +
+                                                          std::sin(elev) * std::sin(0.2f),
                                                       -1.0f, 1.0f));
              c = c + hex(0xffb060) * (0.8f * std::exp(-toSun * 6)) + hex(0xfff0c0) * (toSun < 0.03f ? 1.0f : 0.0f);
              if (up > 0.02f) {
