@@ -10,7 +10,9 @@ namespace dusk::render {
 
 namespace {
 
-constexpr float kAnisotropy[4] = {1, 1, 1, 2};
+// 1x at every level for now: under software GL anisotropic sampling alone
+// doubled the day house's frame. Raise a level's entry where devices afford it.
+constexpr float kAnisotropy[4] = {1, 1, 1, 1};
 
 float deviceAnisotropy() {
     GLint n = 0;

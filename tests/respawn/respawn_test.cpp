@@ -97,6 +97,22 @@ TEST(RespawnBlackScreen, PlayerIsPutAtTheSpawnBehindTheBlackScreenAndGetsTheHudB
     }
 }
 
+TEST(RespawnBlackScreen, APauseHoldsTheBlackScreenUntilTheRestOfTheDelayHasRunAfterResuming) {
+    // Half a second of the 2.5 runs before the pause; the other 2 seconds
+    // only after resuming.
+    const std::string vols =
+        volume("kill", "DieScript", R"("SpawnPoint": "spawn", "Player": "player", "BlackScreen": "black", )" +
+                                        std::string(kHud) + R"(, "AdShowing": "ads")") +
+        R"(, { "id": "pp", "active": false }, { "id": "menu", "components": [ { "script": "pause", "fields": {
+            "pausePNL": "pp", "optionsPNL": "pp", "loader": "pp", "joystick": "pp", "look": "pp", "jump": "pp",
+            "sprint": "pp", "paus": "pp", "tipPanel": "pp", "Key": "pp", "Times": "pp", "Shoot": "pp", "Trigger": "pp" } } ] })";
+    RunResult r = runLevel(vols, "@20 put player 0 1 0\n@50 call menu pause Pause\n@200 call menu pause Resume\n", 330);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> blacks = r.grep("\"obj\":\"black\"");
+    EXPECT_EQ(blacks, (std::vector<std::string>{active(20, "black", true), active(320, "black", false)})) << r.dump();
+    EXPECT_TRUE(r.has(active(320, "p", true))) << r.dump();
+}
+
 TEST(RespawnInstant, DieMovesPlayerAndEnemyOnlyForThePlayerButAlwaysHidesItsButtons) {
     const std::string die = volume("kill", "Die", R"("Player": "player", "Respawner": "spawn", "Enemy": "enemy",
         "RespawnerEnemy": "enemySpawn", "intersitial": "ads", "btn": "b1", "btn2": "b2")") +
