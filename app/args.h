@@ -1,7 +1,6 @@
 #pragma once
 // Small readers shared by the command line's commands.
 
-#include <charconv>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -9,18 +8,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "engine/input/input_script.h"
+#include "engine/trace/format.h"
 
 namespace dusk::app {
 
 /// The whole of `s` as a number of type T.
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    return engine::readNumber(s, out);
 }
 
 /// "WxH", both positive.

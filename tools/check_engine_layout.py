@@ -13,7 +13,7 @@ problems = []
 
 folders = sorted(d for d in os.listdir(root) if os.path.isdir(os.path.join(root, d)))
 with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
-    added = set(re.findall(r"^add_subdirectory\((\w+)\)", f.read(), re.M))
+    added = set(re.findall(r"^\s*add_subdirectory\((\w+)\)", f.read(), re.M))
 
 graph = collections.defaultdict(set)
 headers = collections.defaultdict(list)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  libsimdjson-dev
+  libsimdjson-dev libfast-float-dev
   librecast-dev
   libbullet-dev
   libsqlite3-dev
@@ -14,6 +14,7 @@ packages=(
   libopenal-dev libsndfile1-dev libpng-dev libstb-dev libtinygltf-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  emscripten dpkg-dev tcl nodejs chromium
 )
 
 missing=()
@@ -22,6 +23,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm comes with some builds of node itself; Debian's package only where it does not.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

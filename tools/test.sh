@@ -2,7 +2,8 @@
 # Builds the game twice, plain and with AddressSanitizer + UndefinedBehaviorSanitizer,
 # and runs the whole test suite through ctest in each. The benchmarks are built
 # in the plain build (not run). Then the fuzzers (clang, libFuzzer) are built
-# and run for 60 s each, side by side.
+# and run for 60 s each, side by side, and the web build's checks
+# (tools/web_test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
@@ -37,3 +38,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DDUSK_TESTS=OFF -DDUSK_BENCH=OFF
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 fuzz/run.sh build-fuzz -max_total_time=60
+
+# The web build: the same engine and game in WebAssembly, whose menu-to-level
+# trace must equal the native build's.
+tools/web_test.sh build-web

@@ -1,5 +1,7 @@
 #include "engine/input/input_script.h"
 
+#include "engine/trace/format.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -26,9 +28,7 @@ std::string inQuotes(std::string_view s) {
 
 template <class T>
 bool parseWhole(std::string_view s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return engine::readNumber(s, out);
 }
 
 // Scene numbers are 32-bit floats; "inf" and "nan" are no position.
@@ -351,7 +351,8 @@ std::span<const InputCommand> InputScript::frame(int64_t f) const {
     auto lo = std::lower_bound(commands.begin(), commands.end(), f,
                                [](const InputCommand& c, int64_t v) { return c.frame < v; });
     auto hi = std::upper_bound(lo, commands.end(), f, [](int64_t v, const InputCommand& c) { return v < c.frame; });
-    return {lo, hi};
+    // Pointer and count: every C++ library's span takes that pair.
+    return {commands.data() + (lo - commands.begin()), static_cast<size_t>(hi - lo)};
 }
 
 namespace {

@@ -5,6 +5,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -235,6 +238,22 @@ std::string Store::defaultPath() {
     return {};
 }
 
+namespace {
+
+// In the browser the file system lives in memory until it is synced to
+// IndexedDB: every write asks the page to start a sync (the page counts a
+// write durable once its sync has completed). Natively the write is on disk
+// already.
+void written() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (typeof Module.onStoreWrite === 'function') Module.onStoreWrite();
+    });
+#endif
+}
+
+}  // namespace
+
 StoreOpenResult Store::open(std::string_view pathArg) {
     std::string path(pathArg);
     if (path.empty()) {
@@ -287,6 +306,11 @@ StoreOpenResult Store::open(std::string_view pathArg) {
     }
     if (sqlite3_db_readonly(db.get(), "main") == 1) return fail("the file is read-only");
 
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory between processes:
+    // holding the file exclusively lets WAL keep its index in the heap.
+    if (!memory && !exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE")) return fail(sqlite3_errmsg(db.get()));
+#endif
     if (!memory) {
         // SQLite answers with the mode it ended up in, which is not WAL where
         // the file system cannot share memory between processes.
@@ -316,6 +340,7 @@ StoreOpenResult Store::open(std::string_view pathArg) {
     d->lock = std::move(lock);
     d->lock.keep();
     dropIfFailed.opened = true;
+    if (!exists && !memory) written();  // the new file itself
     return {std::unique_ptr<Store>(new Store(std::move(path), std::move(d), std::move(values))), {}};
 }
 
@@ -382,6 +407,7 @@ StoreStatus Store::set(std::string_view key, int32_t value) {
         return {std::move(error)};
     }
     values_.insert_or_assign(std::string(key), value);
+    written();
     return {};
 }
 
@@ -393,6 +419,7 @@ StoreStatus Store::remove(std::string_view key) {
         return {path_ + ": cannot remove " + inQuotes(key) + ": " + why};
     }
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    written();
     return {};
 }
 
@@ -400,6 +427,7 @@ StoreStatus Store::clear() {
     if (std::string why = stepOnce(db_->eraseAll.get()); !why.empty())
         return {path_ + ": cannot clear the store: " + why};
     values_.clear();
+    written();
     return {};
 }
 

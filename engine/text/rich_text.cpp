@@ -1,5 +1,7 @@
 #include "engine/text/rich_text.h"
 
+#include "engine/trace/format.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -55,8 +57,7 @@ std::optional<Color> parseHexColor(std::string_view v) {
 
 std::optional<float> parseSize(std::string_view v) {
     float value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    if (!engine::readNumber(v, value)) return std::nullopt;
     if (!std::isfinite(value) || value <= 0) return std::nullopt;
     return value;
 }

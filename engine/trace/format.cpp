@@ -1,18 +1,40 @@
 #include "engine/trace/format.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace dusk::engine {
 
 namespace {
 
-// std::to_chars never looks at the locale, unlike printf.
-template <class T>
-void appendG6(std::string& out, T v) {
+// printf's digits are exact in both C libraries the game builds with (glibc,
+// and musl on the web), but its decimal point follows the locale: the digits
+// are taken from it and the point put back as '.'.
+std::string cDigits(const char* format, int precision, double v) {
+    char buf[1600];  // any double in %.*f with up to 1074 decimals, or %.*e
+    int n = std::snprintf(buf, sizeof buf, format, precision, v);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof buf) return std::string();
+    std::string s(buf, static_cast<size_t>(n));
+    const char* point = std::localeconv()->decimal_point;
+    if (point && std::strcmp(point, ".") != 0 && *point) {
+        size_t at = s.find(point);
+        if (at != std::string::npos) s.replace(at, std::strlen(point), ".");
+    }
+    return s;
+}
+
+// `%.6g` built from `%.5e`: the six significant digits and the exponent X
+// after rounding decide the style, as the C standard says %g does (fixed when
+// -4 <= X < 6, otherwise exponent), then trailing zeros go.
+void appendG6(std::string& out, double v) {
     if (!std::isfinite(v)) {
         out += "null";
         return;
@@ -21,9 +43,48 @@ void appendG6(std::string& out, T v) {
         out += '0';
         return;
     }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-    out.append(buf, ec == std::errc() ? end : buf);
+    const std::string e = cDigits("%.*e", 5, v);
+    const size_t epos = e.find('e');
+    if (epos == std::string::npos) {
+        out += "null";  // cannot happen: a finite double always has an %e text
+        return;
+    }
+    std::string digits;
+    for (size_t i = 0; i < epos; ++i)
+        if (e[i] >= '0' && e[i] <= '9') digits += e[i];
+    const int x = std::atoi(e.c_str() + epos + 1);
+    if (v < 0) out += '-';
+    auto trimmed = [](std::string frac) {
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+        return frac;
+    };
+    if (x >= -4 && x < 6) {
+        std::string whole, frac;
+        if (x >= 0) {
+            whole = digits.substr(0, static_cast<size_t>(x) + 1);
+            frac = digits.substr(static_cast<size_t>(x) + 1);
+        } else {
+            whole = "0";
+            frac = std::string(static_cast<size_t>(-x - 1), '0') + digits;
+        }
+        frac = trimmed(frac);
+        out += whole;
+        if (!frac.empty()) {
+            out += '.';
+            out += frac;
+        }
+    } else {
+        out += digits[0];
+        std::string frac = trimmed(digits.substr(1));
+        if (!frac.empty()) {
+            out += '.';
+            out += frac;
+        }
+        out += x < 0 ? "e-" : "e+";
+        const int ax = x < 0 ? -x : x;
+        if (ax < 10) out += '0';
+        out += std::to_string(ax);
+    }
 }
 
 }  // namespace
@@ -110,10 +171,8 @@ std::string formatFixed(double value, int decimals) {
     int exp2 = 0;
     std::frexp(mag, &exp2);
     const int exact = std::clamp(53 - exp2, 0, 1074);
-    std::string digits(400 + exact, '\0');
-    auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), mag, std::chars_format::fixed, exact);
-    if (ec != std::errc()) return "NaN";  // cannot happen: the buffer holds any double
-    digits.resize(static_cast<size_t>(end - digits.data()));
+    std::string digits = cDigits("%.*f", exact, mag);
+    if (digits.empty()) return "NaN";  // cannot happen: the buffer holds any double
 
     // Split into integer digits and fraction digits, the fraction padded to
     // at least `decimals` + 1 digits.
@@ -140,5 +199,41 @@ std::string formatFixed(double value, int decimals) {
     }
     return out;
 }
+
+namespace {
+
+template <class T>
+bool readInteger(std::string_view s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && !s.empty();
+}
+
+template <class T>
+bool readFloating(std::string_view s, T& out) {
+    const char* end = s.data() + s.size();
+    if (s.empty() || s[0] == '+') return false;  // fast_float would take the '+' in some versions
+    auto [p, ec] = fast_float::from_chars(s.data(), end, out);
+    if (ec != std::errc() || p != end) return false;
+    if (std::isinf(out)) return s.find_first_of("iI") != std::string_view::npos;
+    if (out == 0) {  // zero from a non-zero mantissa is an underflow
+        for (char c : s) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readNumber(std::string_view s, float& out) { return readFloating(s, out); }
+bool readNumber(std::string_view s, double& out) { return readFloating(s, out); }
+bool readNumber(std::string_view s, int& out) { return readInteger(s, out); }
+bool readNumber(std::string_view s, long& out) { return readInteger(s, out); }
+bool readNumber(std::string_view s, long long& out) { return readInteger(s, out); }
+bool readNumber(std::string_view s, unsigned& out) { return readInteger(s, out); }
+bool readNumber(std::string_view s, unsigned long& out) { return readInteger(s, out); }
+bool readNumber(std::string_view s, unsigned long long& out) { return readInteger(s, out); }
 
 }  // namespace dusk::engine

@@ -1,7 +1,9 @@
 #pragma once
-// Number and string texts, the same on every machine whatever its locale:
-// trace numbers (as `%.6g` writes them in the C locale), JSON strings, and the
-// fixed-decimal texts the game shows (timers, percentages).
+// Number and string texts, the same on every machine and in every build
+// (native and web) whatever the locale: trace numbers (as `%.6g` writes them in
+// the C locale), JSON strings, the fixed-decimal texts the game shows (timers,
+// percentages), and the one number reader the command line, input scripts and
+// rich text share.
 
 #include <string>
 #include <string_view>
@@ -26,5 +28,20 @@ void appendJsonString(std::string& out, std::string_view s);
 /// to zero has no minus sign (-0.4 -> "0"). NaN gives "NaN", infinities
 /// "Infinity" and "-Infinity".
 std::string formatFixed(double value, int decimals);
+
+/// Reads the whole of `s` as a number, as std::from_chars reads it: no
+/// leading '+' or blanks, "inf" and "nan" accepted for floating point, and a
+/// value out of the type's range (for floating point: one that would round to
+/// infinity, or to zero from non-zero digits) is no number. False leaves `out`
+/// unspecified. Floating point is read by fast_float, which every build's C++
+/// library can host.
+bool readNumber(std::string_view s, float& out);
+bool readNumber(std::string_view s, double& out);
+bool readNumber(std::string_view s, int& out);
+bool readNumber(std::string_view s, long& out);
+bool readNumber(std::string_view s, long long& out);
+bool readNumber(std::string_view s, unsigned& out);
+bool readNumber(std::string_view s, unsigned long& out);
+bool readNumber(std::string_view s, unsigned long long& out);
 
 }  // namespace dusk::engine

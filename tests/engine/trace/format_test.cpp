@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <locale>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace dusk::engine {
@@ -86,6 +88,61 @@ TEST(FormatNumber, IgnoresTheProcessLocale) {
 
     std::setlocale(LC_ALL, oldC.c_str());
     std::locale::global(oldCpp);
+}
+
+// The shared reader must accept and refuse exactly what std::from_chars does
+// here, where the C++ library has it for floating point.
+template <class T>
+void expectReadsAsFromChars(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        T want{}, got{};
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), want);
+        const bool wantOk = ec == std::errc() && p == t.data() + t.size();
+        ASSERT_EQ(readNumber(t, got), wantOk);
+        if (!wantOk) continue;
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(got));
+                continue;
+            }
+            EXPECT_EQ(std::signbit(got), std::signbit(want));
+        }
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(ReadNumber, AcceptsAndRefusesWhatFromCharsDoes) {
+    const std::vector<std::string> floats = {
+        "0", "-0", "1", "1.5", "-2.25", ".5", "5.", "1e3", "1E-3", "0.1", "3.4028235e38", "1e39", "-1e39",
+        "1e-39", "1e-46", "0e999", "0.000e5", "inf", "-inf", "nan", "INF", "+1", " 1", "1 ", "", "-", ".",
+        "e5", "1e", "1e+", "0x10", "1,5", "12abc", "16777217", "0.0166666675", "1.17549435e-38",
+        "123456789012345678901234567890", "4.9e-324",
+    };
+    expectReadsAsFromChars<float>(floats);
+    std::vector<std::string> doubles = floats;
+    for (const char* t : {"1e308", "1e309", "-1e309", "4.9e-324", "2e-324", "2.2250738585072014e-308",
+                          "0.1000000000000000055511151231257827", "9007199254740993"})
+        doubles.push_back(t);
+    expectReadsAsFromChars<double>(doubles);
+    // Random doubles written by %.17g come back bit for bit.
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    std::vector<std::string> texts;
+    char buf[64];
+    for (int i = 0; i < 2000; ++i) {
+        std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "%.9g", mantissa(rng) * std::pow(10.0, exponent(rng)));
+        texts.push_back(buf);
+    }
+    expectReadsAsFromChars<double>(texts);
+    expectReadsAsFromChars<float>(texts);
+
+    const std::vector<std::string> ints = {"0", "-0", "42", "-42", "2147483647", "2147483648", "-2147483648",
+                                           "-2147483649", "+1", "1.0", "", "-", "07", "1e3", " 1"};
+    expectReadsAsFromChars<int>(ints);
+    expectReadsAsFromChars<long long>(ints);
+    expectReadsAsFromChars<unsigned long long>({"0", "18446744073709551615", "18446744073709551616", "-1"});
 }
 
 TEST(FormatFixed, RoundsTheExactValueHalfAwayFromZero) {
