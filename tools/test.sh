@@ -22,8 +22,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSK_SANITIZE=ON -DDUSK_BENCH=OFF
 cmake --build build-asan -j "$jobs"
+# The tests that draw (label gl) run without the leak check: the GL driver's and
+# the sound's threads at exit can crash its tracer after a test has passed.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gl
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L gl
 
 # The two builds play the day house's red-key road to the same state, frame by
 # frame, to the bit.
