@@ -31,7 +31,7 @@ EVENT_KEY = re.compile(r'\.(?:str|boolean|number|integer|vec|null|raw|strOrNull|
 
 # Names of documents that live outside the repository, and where they live.
 OUTSIDE = re.compile(r"\.\./shared|shared/(?:tools|design)|\b(?:engine|interfaces|physics|player|style)\.md\b"
-                     r"|design notes|trace-lint", re.I)
+                     r"|design\s+notes|trace[-]lint", re.I)
 
 
 def sources(root, *folders):

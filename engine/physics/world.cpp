@@ -463,7 +463,7 @@ void World::clear() {
 size_t World::colliderCount() const { return impl_->colliders.size() + impl_->characters.size(); }
 
 // A sync in steps, in this order: bodies first (colliders name them), then
-// colliders, the bodies' compounds and poses, characters, what the spec no
+// colliders, the bodies' compounds and poses, characters, what the sync list no
 // longer names, and hinges last (made once both ends exist).
 struct World::Impl::SyncPass {
     uint32_t stamp = 0;

@@ -119,7 +119,7 @@ TEST(BareWorld, VelocityForcesAndAPoseWrittenByTheEngine) {
     run(w, 1);
     EXPECT_NEAR(poseOf(w, key(2)).position.x, 10.0f, 0.1f);
 
-    // Gone from the spec: gone from the world.
+    // Gone from the sync list: gone from the world.
     w.sync(SyncSpec{});
     EXPECT_FALSE(w.hasBody(key(2)));
     EXPECT_EQ(w.colliderCount(), 0u);
