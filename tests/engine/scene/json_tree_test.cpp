@@ -16,13 +16,13 @@ TEST(JsonTree, PositionsCountCharactersAndTabs) {
     // "é" is two bytes but one column; a tab is one column.
     auto doc = parseJson("{\"é\":\t[1,\n  {\"8\": true}]}");
     ASSERT_FALSE(doc.syntaxError);
-    const auto& arr = doc.value().members[0].value;
+    const auto& arr = doc.value().members()[0].value;
     EXPECT_EQ(arr.column, 7u);
-    const auto& inner = arr.items[1];
+    const auto& inner = arr.items()[1];
     EXPECT_EQ(inner.line, 2u);
     EXPECT_EQ(inner.column, 3u);
-    EXPECT_EQ(inner.members[0].column, 4u);
-    EXPECT_EQ(engine::jsonPath(inner.members[0].value), "é[1][\"8\"]");
+    EXPECT_EQ(inner.members()[0].column, 4u);
+    EXPECT_EQ(engine::jsonPath(inner.members()[0].value), "é[1][\"8\"]");
 }
 
 TEST(JsonTree, NumbersOutsideSimdjsonRangeAreStillJson) {
@@ -31,7 +31,7 @@ TEST(JsonTree, NumbersOutsideSimdjsonRangeAreStillJson) {
     EXPECT_FALSE(doc.value().get("big")->integral);
     EXPECT_TRUE(doc.value().get("huge")->integral);
     EXPECT_TRUE(doc.value().get("n")->integral);
-    EXPECT_EQ(doc.value().get("n")->integer, -2);
+    EXPECT_EQ(doc.value().get("n")->integer(), -2);
 }
 
 TEST(JsonTree, BadJsonIsOneProblemAtItsFirstBadCharacter) {
