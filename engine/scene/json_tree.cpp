@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -44,24 +46,13 @@ public:
         v.u_.members = members;
         v.count_ = n;
     }
-    // The document owns its blocks and hands them out writable only while
-    // it is being read: parent links are set once a block has its place.
-    static void adopt(JsonValue& parent) {
-        if (parent.type == JsonValue::Type::Array) {
-            auto* items = const_cast<JsonValue*>(parent.u_.items);
-            for (uint32_t i = 0; i < parent.count_; ++i) items[i].parent = &parent;
-        } else if (parent.type == JsonValue::Type::Object) {
-            auto* members = const_cast<JsonMember*>(parent.u_.members);
-            for (uint32_t i = 0; i < parent.count_; ++i) members[i].value.parent = &parent;
-        }
-    }
 };
 
 // Values and members hold no resources: blocks of them are copied as bytes
 // and dropped with the document without running anything.
 static_assert(std::is_trivially_copyable_v<JsonValue> && std::is_trivially_destructible_v<JsonValue>);
 static_assert(std::is_trivially_copyable_v<JsonMember> && std::is_trivially_destructible_v<JsonMember>);
-static_assert(sizeof(JsonValue) == 32, "a value is meant to stay small: a big level holds millions");
+static_assert(sizeof(JsonValue) == 24, "a value is meant to stay small: a big level holds millions");
 
 double JsonValue::number() const {
     if (type != Type::Number) return 0;
@@ -86,14 +77,6 @@ std::span<const JsonValue> JsonValue::items() const {
 std::span<const JsonMember> JsonValue::members() const {
     if (type != Type::Object || count_ == 0) return {};
     return {u_.members, count_};
-}
-
-uint32_t JsonValue::slot() const {
-    if (!parent) return 0;
-    if (parent->type == Type::Array) return static_cast<uint32_t>(this - parent->u_.items);
-    // A member's value sits at the same place in every member of the block.
-    const auto* first = reinterpret_cast<const char*>(&parent->u_.members[0].value);
-    return static_cast<uint32_t>((reinterpret_cast<const char*>(this) - first) / sizeof(JsonMember));
 }
 
 const JsonMember* JsonValue::member(std::string_view key) const {
@@ -424,10 +407,64 @@ private:
     size_t next_ = 2048;
 };
 
-struct Storage {
+}  // namespace
+
+class JsonTree {
+public:
     Arena arena;
     JsonValue root;
+
+    // Where a value sits: its container and its index there, or nothing for
+    // the root (and for a value of another document).
+    struct Place {
+        const JsonValue* container = nullptr;
+        uint32_t slot = 0;
+    };
+    Place find(const JsonValue& v) const {
+        std::call_once(indexed_, [this] { index(); });
+        const auto at = reinterpret_cast<uintptr_t>(&v);
+        auto it = std::upper_bound(blocks_.begin(), blocks_.end(), at,
+                                   [](uintptr_t a, const Block& b) { return a < b.begin; });
+        if (it == blocks_.begin()) return {};
+        --it;
+        if (at >= it->end) return {};
+        const size_t size = it->container->isArray() ? sizeof(JsonValue) : sizeof(JsonMember);
+        return {it->container, static_cast<uint32_t>((at - it->begin) / size)};
+    }
+
+private:
+    struct Block {
+        uintptr_t begin = 0;
+        uintptr_t end = 0;
+        const JsonValue* container = nullptr;
+    };
+
+    // Only paths need it, and only messages need paths: built on the first.
+    void index() const {
+        std::vector<const JsonValue*> todo{&root};
+        while (!todo.empty()) {
+            const JsonValue* v = todo.back();
+            todo.pop_back();
+            if (!v->items().empty()) {
+                blocks_.push_back({reinterpret_cast<uintptr_t>(v->items().data()),
+                                   reinterpret_cast<uintptr_t>(v->items().data() + v->items().size()), v});
+                for (const JsonValue& x : v->items()) todo.push_back(&x);
+            } else if (!v->members().empty()) {
+                blocks_.push_back({reinterpret_cast<uintptr_t>(v->members().data()),
+                                   reinterpret_cast<uintptr_t>(v->members().data() + v->members().size()), v});
+                for (const JsonMember& m : v->members()) todo.push_back(&m.value);
+            }
+        }
+        std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return a.begin < b.begin; });
+    }
+
+    mutable std::once_flag indexed_;
+    mutable std::vector<Block> blocks_;
 };
+
+const JsonValue& JsonDocument::value() const { return tree->root; }
+
+namespace {
 
 struct Segment {
     std::string_view key;
@@ -437,7 +474,7 @@ struct Segment {
 
 class Builder {
 public:
-    Builder(JsonDocument& doc, Storage& st, std::string_view text)
+    Builder(JsonDocument& doc, JsonTree& st, std::string_view text)
         : doc_(doc), root_(st.root), arena_(st.arena), text_(text), cursor_(text_) {}
 
     void run(od::parser& parser, simdjson::padded_string_view input) {
@@ -510,7 +547,6 @@ public:
             fail(rest, "unexpected content after the end of the document");
             return;
         }
-        JsonBuilder::adopt(root);
     }
 
 private:
@@ -779,7 +815,6 @@ private:
         JsonValue* block = arena_.copy(items_.data() + base, items_.size() - base);
         JsonBuilder::setItems(out, block, static_cast<uint32_t>(items_.size() - base));
         items_.resize(base);
-        for (const JsonValue& item : out.items()) JsonBuilder::adopt(const_cast<JsonValue&>(item));
         return true;
     }
 
@@ -816,7 +851,6 @@ private:
         JsonMember* block = arena_.copy(members_.data() + base, members_.size() - base);
         JsonBuilder::setMembers(out, block, static_cast<uint32_t>(members_.size() - base));
         members_.resize(base);
-        for (const JsonMember& m : out.members()) JsonBuilder::adopt(const_cast<JsonValue&>(m.value));
         return true;
     }
 
@@ -857,20 +891,19 @@ void appendKey(std::string& path, std::string_view key) {
     path += "\"]";
 }
 
-std::string jsonPath(const JsonValue& v) {
-    std::vector<const JsonValue*> chain;
-    for (const JsonValue* p = &v; p->parent; p = p->parent) chain.push_back(p);
+std::string jsonPath(const JsonDocument& doc, const JsonValue& v) {
+    std::vector<JsonTree::Place> chain;
+    for (JsonTree::Place p = doc.tree->find(v); p.container; p = doc.tree->find(*p.container)) chain.push_back(p);
     std::string s;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const JsonValue* node = *it;
-        if (node->parent->isArray()) appendIndex(s, node->slot());
-        else appendKey(s, node->parent->members()[node->slot()].key);
+        if (it->container->isArray()) appendIndex(s, it->slot);
+        else appendKey(s, it->container->members()[it->slot].key);
     }
     return s;
 }
 
-std::string jsonPath(const JsonValue& object, std::string_view key) {
-    std::string s = jsonPath(object);
+std::string jsonPath(const JsonDocument& doc, const JsonValue& object, std::string_view key) {
+    std::string s = jsonPath(doc, object);
     appendKey(s, key);
     return s;
 }
@@ -905,14 +938,14 @@ namespace {
 // The parser and everything it allocated are gone when this returns; the
 // caller drops the text, so that only the tree is left for the loader.
 JsonDocument parsePadded(simdjson::padded_string_view input) {
-    auto st = std::make_shared<Storage>();
+    auto st = std::make_shared<JsonTree>();
     JsonDocument doc;
     {
         od::parser parser;
         Builder b(doc, *st, std::string_view(input.data(), input.size()));
         b.run(parser, input);
     }
-    doc.root = std::shared_ptr<const JsonValue>(st, &st->root);
+    doc.tree = std::move(st);
     return doc;
 }
 

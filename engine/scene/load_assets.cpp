@@ -93,7 +93,7 @@ void Loader::readPicture(const FileCtx& ctx, const JsonValue& v, std::string& pa
     if (options.warnings) {
         std::error_code ec;
         if (!fs::is_regular_file(contentDir / path, ec))
-            report(ctx, v.line, v.column, jsonPath(v), "no texture file \"" + path + "\"", true);
+            report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), "no texture file \"" + path + "\"", true);
     }
 }
 
@@ -110,7 +110,7 @@ void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
             // What play would refuse to open, said as play says it.
             const std::string why = contentFileProblem(contentDir, contentDir / path);
             if (!why.empty())
-                report(ctx, m.value.line, m.value.column, jsonPath(m.value),
+                report(ctx, m.value.line, m.value.column, jsonPath(*ctx.doc, m.value),
                        why == "no such file" ? "no sound file \"" + path + "\"" : "sound file \"" + path + "\": " + why,
                        true);
         }
@@ -350,7 +350,7 @@ void mergeOne(Loader& L, Map& into, const Map& from, const FileCtx& intoCtx, con
         if constexpr (std::is_integral_v<std::decay_t<decltype(key)>>) k = std::to_string(key);
         else k = key;
         const FileCtx& at = *e.ctx;
-        L.report(at, e.member->line, e.member->column, jsonPath(e.member->value),
+        L.report(at, e.member->line, e.member->column, jsonPath(*at.doc, e.member->value),
                  std::string(what) + " \"" + k + "\" is defined differently in " + (it->second.ctx ? it->second.ctx->file : intoCtx.file));
     }
 }

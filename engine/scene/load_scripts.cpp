@@ -187,7 +187,7 @@ private:
 void Loader::sceneNameWarning(const FileCtx& ctx, const JsonValue& v) {
     if (!options.warnings || !v.isString()) return;
     if (!findScene(v.text(), findOptions))
-        report(ctx, v.line, v.column, jsonPath(v), "no scene named \"" + std::string(v.text()) + "\"", true);
+        report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), "no scene named \"" + std::string(v.text()) + "\"", true);
 }
 
 void Loader::fillScript(const PendingComp& pc, ComponentDesc& out) {

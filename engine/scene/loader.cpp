@@ -174,15 +174,15 @@ void Loader::report(const FileCtx& ctx, uint32_t line, uint32_t column, std::str
 }
 
 void Loader::errorAt(const FileCtx& ctx, const JsonValue& v, std::string message) {
-    report(ctx, v.line, v.column, jsonPath(v), std::move(message));
+    report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), std::move(message));
 }
 
 void Loader::errorKey(const FileCtx& ctx, const JsonValue& object, const JsonMember& m, std::string message) {
-    report(ctx, m.line, m.column, jsonPath(object, m.key), std::move(message));
+    report(ctx, m.line, m.column, jsonPath(*ctx.doc, object, m.key), std::move(message));
 }
 
 void Loader::errorMissing(const FileCtx& ctx, const JsonValue& object, std::string_view key) {
-    report(ctx, object.line, object.column, jsonPath(object, key), "missing key \"" + std::string(key) + "\"");
+    report(ctx, object.line, object.column, jsonPath(*ctx.doc, object, key), "missing key \"" + std::string(key) + "\"");
 }
 
 void Loader::unknownKey(const FileCtx& ctx, const JsonValue& object, const JsonMember& m) {
