@@ -11,6 +11,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
+#include "engine/render/hint_overlay.h"
 #include "engine/render/gl.h"
 #include "engine/render/flicker.h"
 #include "engine/render/gl_math.h"
@@ -441,8 +442,9 @@ void Renderer::draw(engine::Engine& engine, int width, int height) {
         glBindVertexArray(0);
     }
     drawUi(engine, width, height);
-    // Adverts go over everything, the UI included.
     const Gpu& g = *gpu_;
+    drawHintOverlay(text_, g.ui(), width, height);
+    // Adverts go over everything, the UI and hints included.
     drawAdsOverlay(engine, text_, g.ui(), width, height);
 }
 
