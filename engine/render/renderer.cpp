@@ -35,7 +35,9 @@ constexpr int kMaxLights = 8;
 // By quality level.
 constexpr float kDrawDistance[4] = {30, 60, 120, 250};
 constexpr float kRenderScale[4] = {0.5f, 0.75f, 1.0f, 1.0f};
-constexpr int kShadowMapSize[4] = {512, 1024, 2048, 4096};
+// High's soft filter spreads its edge over more of the light's view than
+// Ultra's; Low draws no shadows.
+constexpr int kShadowMapSize[4] = {512, 1024, 1024, 2048};
 
 GLuint compile(GLenum kind, const char* body, std::string& error, const std::string& head = {},
                const std::string& tail = {}) {

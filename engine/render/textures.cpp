@@ -11,9 +11,10 @@ namespace dusk::render {
 namespace {
 
 // By quality level, where the device filters anisotropically at all (capped
-// at what it offers). Floors seen at a glancing angle gain the most; the low
-// levels go without, as each extra sample costs about a trilinear lookup.
-constexpr float kAnisotropy[4] = {1, 1, 2, 4};
+// at what it offers). 1x everywhere for now: under software GL even 2x
+// doubles the day house's whole frame at any level, past what a level may
+// cost; raise a level's entry once the devices that run it afford it.
+constexpr float kAnisotropy[4] = {1, 1, 1, 1};
 // The lowest level blends no mip levels (bilinear within the nearest one);
 // the rest filter trilinearly.
 constexpr GLint kMinFilter[4] = {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
