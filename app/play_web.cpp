@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/render/ads_overlay.h"
 #include "engine/scene/scene_desc.h"
 #include "engine/trace/format.h"
 #include "engine/ui/ui_layout.h"
@@ -36,6 +37,20 @@ void appendNumber(std::string& out, const char* key, float v) {
     out += formatNumber(v);
 }
 
+void appendRect(std::string& out, const char* key, float x, float y, float w, float h) {
+    out += '"';
+    out += key;
+    out += "\":{";
+    appendNumber(out, "x", x);
+    out += ',';
+    appendNumber(out, "y", y);
+    out += ',';
+    appendNumber(out, "w", w);
+    out += ',';
+    appendNumber(out, "h", h);
+    out += '}';
+}
+
 }  // namespace
 
 void webFrameRate(int target) {
@@ -51,10 +66,12 @@ void runInBrowser(engine::Engine& engine, std::function<bool()> frame) {
 
 }  // namespace dusk::app
 
-/// What the screen holds now, as JSON: its size in pixels, the open scene,
-/// each active object with a Rect (its name, UI components, Rect in pixels
-/// from the bottom left, text and text colour), and the player's pose. Empty
-/// while no game is playing. The text stays valid until the next call.
+/// What the screen holds now, as JSON: the frame, the screen's size in
+/// pixels, the open scene, each active object with a Rect (its name, UI
+/// components, Rect in pixels from the bottom left, text and text colour),
+/// the pose of each object tagged Player, and the full-screen adverts (panel
+/// and close button in pixels from the top left). Empty while no game is
+/// playing. The text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* duskhouse_screen() {
     using namespace dusk::engine;
     std::string& out = dusk::app::screenJson;
@@ -62,7 +79,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duskhouse_screen() {
     Engine* e = dusk::app::current;
     if (!e) return out.c_str();
     const int w = e->screenWidth(), h = e->screenHeight();
-    out += "{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + ",\"scene\":";
+    out += "{\"frame\":" + std::to_string(e->frame()) + ",\"width\":" + std::to_string(w) +
+           ",\"height\":" + std::to_string(h) + ",\"scene\":";
     const SceneDesc* open = e->openSceneDesc();
     dusk::engine::appendJsonString(out, open ? std::string_view(open->name) : std::string_view());
     out += ",\"objects\":[";
@@ -93,15 +111,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duskhouse_screen() {
             out += ",\"color\":[" + formatNumber(text->color.r) + "," + formatNumber(text->color.g) + "," +
                    formatNumber(text->color.b) + "," + formatNumber(text->color.a) + "]";
         }
-        out += ",\"rect\":{";
-        dusk::app::appendNumber(out, "x", r->x);
         out += ',';
-        dusk::app::appendNumber(out, "y", r->y);
-        out += ',';
-        dusk::app::appendNumber(out, "w", r->w);
-        out += ',';
-        dusk::app::appendNumber(out, "h", r->h);
-        out += "}}";
+        dusk::app::appendRect(out, "rect", r->x, r->y, r->w, r->h);
+        out += '}';
     }
     out += "],\"players\":[";
     first = true;
@@ -121,6 +133,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duskhouse_screen() {
         dusk::app::appendNumber(out, "z", p.z);
         out += ",\"rotation\":[" + formatNumber(rec->lrot.x) + "," + formatNumber(rec->lrot.y) + "," +
                formatNumber(rec->lrot.z) + "," + formatNumber(rec->lrot.w) + "]}";
+    }
+    // Full-screen adverts, bottom to top, in pixels from the top left.
+    out += "],\"adverts\":[";
+    first = true;
+    auto rect = [&](const char* key, const dusk::render::AdRect& r) { dusk::app::appendRect(out, key, r.x, r.y, r.w, r.h); };
+    for (const auto& p : dusk::render::AdsOverlay::instance().layout(e->ads(), w, h).panels) {
+        out += first ? "{" : ",{";
+        first = false;
+        rect("panel", p.panel);
+        out += ',';
+        rect("close", p.close);
+        out += std::string(",\"closeOpen\":") + (p.closeOpen ? "true" : "false") + "}";
     }
     out += "]}";
     return out.c_str();
