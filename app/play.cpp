@@ -53,7 +53,8 @@ bool adsTakeInput(Engine& engine, const window::InputEvent& in, int width, int h
     using Kind = window::InputEvent::Kind;
     const render::AdsOverlay& overlay = render::AdsOverlay::instance();
     const render::AdsLayout l = overlay.layout(engine.ads(), width, height);
-    const float x = in.x * static_cast<float>(width), y = in.y * static_cast<float>(height);
+    // The adverts' rectangles run from the top left; input from the bottom left.
+    const float x = in.x * static_cast<float>(width), y = (1.0f - in.y) * static_cast<float>(height);
     if (!l.panels.empty()) {
         if (in.kind == Kind::PointerDown && overlay.closeHit(engine.ads(), x, y, width, height)) engine.inputAdClose();
         return true;

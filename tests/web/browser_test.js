@@ -95,10 +95,12 @@ async function openGame(context, query = '') {
   return {page, cdp: await context.newCDPSession(page)};
 }
 
-// Pixels of a PNG, decoded by the browser itself.
-async function decodePng(context, png) {
+// A screenshot read by the browser itself: how many colours it shows (on a
+// grid, 5 bits a channel) and, for each box (screenshot pixels) and colour
+// (0..255), how many of the box's pixels are within 40 of it.
+async function readScreenshot(context, png, boxes) {
   const page = await context.newPage();
-  const data = await page.evaluate(async (b64) => {
+  const result = await page.evaluate(async ([b64, boxes]) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -107,10 +109,26 @@ async function decodePng(context, png) {
     c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    return {width: img.width, height: img.height, rgba: Array.from(g.getImageData(0, 0, img.width, img.height).data)};
-  }, png.toString('base64'));
+    const px = g.getImageData(0, 0, img.width, img.height).data;
+    const colours = new Set();
+    for (let y = 0; y < img.height; y += 7)
+      for (let x = 0; x < img.width; x += 7) {
+        const i = (y * img.width + x) * 4;
+        colours.add(((px[i] >> 3) << 10) | ((px[i + 1] >> 3) << 5) | (px[i + 2] >> 3));
+      }
+    const ink = boxes.map(({x0, y0, x1, y1, colour}) => {
+      let n = 0;
+      for (let y = Math.max(0, y0); y < Math.min(img.height, y1); ++y)
+        for (let x = Math.max(0, x0); x < Math.min(img.width, x1); ++x) {
+          const i = (y * img.width + x) * 4;
+          if ([0, 1, 2].every((k) => Math.abs(px[i + k] - colour[k]) < 40)) ++n;
+        }
+      return n;
+    });
+    return {width: img.width, colours: colours.size, ink};
+  }, [png.toString('base64'), boxes]);
   await page.close();
-  return data;
+  return result;
 }
 
 const results = [];
@@ -211,32 +229,28 @@ async function check(name, fn) {
       const {page} = await openGame(context);
       await waitFrames(page, 5);
       const s = await screenOf(page);
-      const shot = await decodePng(context, await page.screenshot());
-      const scale = shot.width / 390;
-      const px = (x, y) => shot.rgba.slice((y * shot.width + x) * 4, (y * shot.width + x) * 4 + 3);
-      // Not blank: many colours over the screen.
-      const colours = new Set();
-      for (let y = 0; y < shot.height; y += 7)
-        for (let x = 0; x < shot.width; x += 7) colours.add(px(x, y).map((c) => c >> 3).join());
-      assert.ok(colours.size > 50, 'the screenshot has ' + colours.size + ' colours');
+      const png = await page.screenshot();
+      const scale = 3;  // the phone's pixels a CSS pixel
       const texts = s.objects.filter((o) => o.text);
       assert.ok(texts.some((o) => o.text === 'Play'), 'no "Play" on the menu: ' + JSON.stringify(s.objects));
+      // Each text's Rect, turned onto the page with the canvas.
+      const boxes = [];
+      for (const o of texts) {
+        const a = await pagePoint(page, s, o.rect.x, o.rect.y), b = await pagePoint(page, s, o.rect.x + o.rect.w, o.rect.y + o.rect.h);
+        boxes.push({x0: Math.ceil(Math.min(a.x, b.x) * scale), x1: Math.floor(Math.max(a.x, b.x) * scale),
+                    y0: Math.ceil(Math.min(a.y, b.y) * scale), y1: Math.floor(Math.max(a.y, b.y) * scale),
+                    colour: o.color.slice(0, 3).map((c) => c * 255)});
+      }
+      const shot = await readScreenshot(context, png, boxes);
+      assert.strictEqual(shot.width, 390 * scale);
+      // Not blank: many colours over the screen.
+      assert.ok(shot.colours > 50, 'the screenshot has ' + shot.colours + ' colours');
       const errors = await page.evaluate(() => window.duskhouse.errors.join('\n'));
       if (/text: not available/.test(errors)) {
         console.log('browser test: note: the web build draws no text yet; the text check is left out');
       } else {
-        // Each text's colour shows inside its Rect (the Rect turned onto the page with the canvas).
-        for (const o of texts) {
-          const a = await pagePoint(page, s, o.rect.x, o.rect.y), b = await pagePoint(page, s, o.rect.x + o.rect.w, o.rect.y + o.rect.h);
-          const x0 = Math.ceil(Math.min(a.x, b.x) * scale), x1 = Math.floor(Math.max(a.x, b.x) * scale);
-          const y0 = Math.ceil(Math.min(a.y, b.y) * scale), y1 = Math.floor(Math.max(a.y, b.y) * scale);
-          const want = o.color.slice(0, 3).map((c) => c * 255);
-          let ink = 0;
-          for (let y = y0; y < y1; ++y)
-            for (let x = x0; x < x1; ++x)
-              if (px(x, y).every((c, i) => Math.abs(c - want[i]) < 40)) ++ink;
-          assert.ok(ink >= 10, `"${o.text}" shows ${ink} pixels of its colour inside its Rect`);
-        }
+        // Each text's colour shows inside its Rect.
+        texts.forEach((o, i) => assert.ok(shot.ink[i] >= 10, `"${o.text}" shows ${shot.ink[i]} pixels of its colour inside its Rect`));
       }
       await page.close();
     });
