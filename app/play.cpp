@@ -17,11 +17,13 @@
 #ifdef DUSK_PLAY_SOUND
 #include "app/play_audio.h"
 #endif
+#include "app/play_hints.h"
 #include "app/play_input.h"
 #include "app/play_web.h"
 #include "engine/ads/ad_loader.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
+#include "engine/render/hint_overlay.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/script/registry.h"
@@ -139,6 +141,7 @@ int playScripted(Session& s, const PlayArgs& a, const InputScript& input) {
         for (const InputCommand& c : input.frame(f)) dispatchInput(engine, c);
         engine.finishFrame();
         render::AdsOverlay::instance().advance(engine.ads(), a.dt);  // [ads] countdowns
+        showToolHints(engine.takeLogMessages(), a.dt);
         s.drawFrame();
         const bool last = f + 1 == *a.frames || engine.quitRequested();
         if (last && !a.screenshot.empty()) {
@@ -207,6 +210,7 @@ public:
             if (!adsTakeInput(engine, in, win->width(), win->height())) deliverWindowInput(engine, in);  // [ads]
         engine.finishFrame();
         render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
+        showToolHints(engine.takeLogMessages(), dt);
         if (rewardedLoader_.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
             engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
         // The OS cursor follows whichever pair was set last.
@@ -365,9 +369,11 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     game->engine = std::make_unique<Engine>(registry, *game->source, store, trace, eo);
     Engine& engine = *game->engine;
     engine.keepAudioEvents(true);
+    engine.keepLogMessages(true);  // the tool hints go on screen
     engine.keepStepPoses(!scripted);  // drawn between steps
     engine.open(startScene);
     render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
+    render::HintOverlay::instance().reset();
     game->session = std::make_unique<Session>(Session{engine, win, renderer, *game->audio, err});
     if (scripted) {
         const int status = playScripted(*game->session, a, input);
