@@ -437,12 +437,19 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     glBindVertexArray(0);
 
     // Sample counts the device offers for colour renderbuffers, largest first.
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 answers GL_SAMPLES only, with as many counts as there are.
+    r->supported_.assign(16, 0);
+    glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, 16, r->supported_.data());
+    std::erase(r->supported_, 0);
+#else
     GLint n = 0;
     glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &n);
     if (n > 0) {
         r->supported_.assign(static_cast<size_t>(n), 0);
         glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, n, r->supported_.data());
     }
+#endif
     if (glGetError() != GL_NO_ERROR) {
         error = "the OpenGL context failed while setting up the renderer";
         return nullptr;
