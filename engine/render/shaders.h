@@ -5,10 +5,14 @@
 
 namespace dusk::render::shaders {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersion = "#version 300 es\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 // Meshes. The fragment shader is built for one light setup and one kind of
-// material at a time (see meshFragmentShader): each light's kind and shadow
+// material at a time (see meshShaderParts): each light's kind and shadow
 // filter are constants, so no pixel pays for branches it never takes (a
 // software rasteriser runs both sides of every branch). The vertex shader's
 // position is invariant, so the depth pass lays down exactly the depths the
