@@ -149,6 +149,8 @@ public:
     void readClips(FileCtx& ctx, const JsonValue& v);
     /// A texture path: inside the content folder; `check` warns when the file is missing.
     void readPicture(const FileCtx& ctx, const JsonValue& v, std::string& path);
+    /// A sound file's path (a clip, a level's ambience): false, with its error, when it is not one.
+    bool readSoundFile(const FileCtx& ctx, const JsonValue& v, std::string& path);
     void readAnimations(FileCtx& ctx, const JsonValue& v);
     void readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& out);
     void mergeTables(FileCtx& into, const FileCtx& from);
