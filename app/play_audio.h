@@ -45,8 +45,9 @@ public:
     const std::optional<Footstep>& lastFootstep() const { return lastStep_; }
 
 private:
-    // Above any id sourceId() makes (its top byte is the generation's, which
-    // stays below 0xff for the life of a game).
+    // Above any id sourceId() makes for a long while: the generation fills
+    // its top 24 bits, so one object index would have to be reused some 16
+    // million times to reach it.
     static constexpr uint64_t kAmbienceBase = 0xff00'0000'0000'0000ull;
 
     void loadClips(const engine::SceneDesc& scene);
@@ -63,7 +64,6 @@ private:
     size_t stepCount_ = 0;
     std::optional<Footstep> lastStep_;
     std::string ambienceFile_;  // the bed playing now
-    float ambienceVolume_ = 0;
     uint64_t ambienceCount_ = 0;
 };
 
