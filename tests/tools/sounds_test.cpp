@@ -140,13 +140,13 @@ TEST(GameSounds, MostlyInTheSpeakersBandAndOfOneLoudness) {
         const double db = 20 * std::log10(std::sqrt(sum / static_cast<double>(s.size())) / target);
         EXPECT_NEAR(db, 0, 3);
     }
-    EXPECT_GE(count, 29);
+    EXPECT_GE(count, 31);
 }
 
 TEST(GameSounds, MusicPlaysSeveralVoicesAtOnce) {
     // A chord on a pad under a bass and a melody shows many partials in one
     // window; a lone sine tune shows one or two.
-    for (const char* name : {"creepy_theme.wav", "menu_music.wav", "music.wav"}) {
+    for (const char* name : {"creepy_theme.wav", "menu_music.wav", "music.wav", "night_music.wav", "chase_sting.wav"}) {
         SCOPED_TRACE(name);
         int rate = 0;
         EXPECT_GE(mostTonesAtOnce(sound(name, rate)), 12);
@@ -177,7 +177,8 @@ TEST(GameSounds, StepsAreShortKnocksOrHissesAndNoTwoAlike) {
 TEST(GameSounds, LoopsJoinWithoutAClick) {
     // Where a loop meets its start the jump is no bigger than the steps
     // between its own neighbouring samples.
-    for (const char* name : {"wind.wav", "heartbeat.wav", "horror_ambience.wav", "creepy_theme.wav", "menu_music.wav", "music.wav"}) {
+    for (const char* name : {"wind.wav", "heartbeat.wav", "horror_ambience.wav", "creepy_theme.wav", "menu_music.wav", "music.wav",
+                             "night_music.wav", "chase_sting.wav"}) {
         SCOPED_TRACE(name);
         int rate = 0;
         const std::vector<double> s = sound(name, rate);

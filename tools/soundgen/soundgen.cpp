@@ -539,6 +539,51 @@ Buffer music() {
     return loop.folded();
 }
 
+/// The night house's music, heard near Winston: a slow, cold loop in E minor.
+/// A low pad drifts through Em, Cmaj7, Am and B (4 s each) with a minor
+/// second rubbing inside it, lone piano notes fall far apart, and a music
+/// box answers out of tune, a quarter tone flat.
+Buffer nightMusic() {
+    Noise n(0xC0FFEE11u);
+    Loop loop(16.0);
+    const std::vector<std::vector<int>> chords = {{52, 55, 59, 60}, {48, 52, 55, 59}, {45, 48, 52, 53}, {47, 51, 54, 55}};
+    const int low[] = {40, 36, 45, 47};
+    const int fall[4][2] = {{71, 67}, {64, 59}, {72, 69}, {66, 63}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double at = 4.0 * bar;
+        loop.add(at, pad(chords[bar], 4.0), 0.3);
+        loop.add(at, pluck(n, noteHz(low[bar] + 12), 3.5, 0.997), 0.45);
+        loop.add(at + 1.0, piano(n, noteHz(fall[bar][0]), 2.5), 0.25);
+        loop.add(at + 2.5, piano(n, noteHz(fall[bar][1]), 2.5), 0.2);
+        if (bar % 2 == 1) loop.add(at + 3.25, bell(noteHz(fall[bar][0] + 12) * std::pow(2.0, -0.5 / 12), 2.0), 0.12);
+    }
+    return loop.folded();
+}
+
+/// The chase: a loop that drives, 150 beats a minute (0.4 s a beat, 20
+/// beats). Piano octaves hammer E in eighths, a knock falls on every beat
+/// like a pounding heart, a harsh pad stabs on the offbeats of each bar
+/// (E and F together), and a bell shrieks higher every bar.
+Buffer chaseSting() {
+    Noise n(0xC0FFEE12u);
+    const double beat = 0.4;
+    Loop loop(20 * beat);
+    for (int k = 0; k < 40; ++k) {
+        const int note = (k / 8) % 2 == 0 ? 64 : 65;
+        loop.add(k * beat / 2, piano(n, noteHz(note), 0.35), k % 2 == 0 ? 0.4 : 0.25);
+        loop.add(k * beat / 2, piano(n, noteHz(note + 12), 0.3), 0.2);
+    }
+    for (int k = 0; k < 20; ++k)
+        loop.add(k * beat, resonate(burst(n, 0.12, 0.002, 0.02), {{220, 1, 4}, {330, 0.7, 4}, {520, 0.4, 3}}), k % 4 == 0 ? 1.2 : 0.8);
+    for (int bar = 0; bar < 5; ++bar) {
+        const double at = 4 * beat * bar;
+        loop.add(at + 1.5 * beat, pad({64, 65, 71}, 0.3), 0.35);
+        loop.add(at + 3.5 * beat, pad({64, 65, 70}, 0.3), 0.35);
+        loop.add(at, bell(noteHz(84 + bar), 1.0), 0.12);
+    }
+    return loop.folded();
+}
+
 // ---- Mixing -------------------------------------------------------------------
 
 /// Every sound as a phone's speaker plays it: what lies below 200 Hz or above
@@ -605,6 +650,8 @@ std::vector<Sound> recipes() {
         {"creepy_theme.wav", true, creepyTheme},
         {"music.wav", true, music},
         {"menu_music.wav", true, menuMusic},
+        {"night_music.wav", true, nightMusic},
+        {"chase_sting.wav", true, chaseSting},
         {"explosion.wav", false, explosion},
         {"wind.wav", true, [] { return crossfaded(wind(9.0), 1.0); }},
         {"heartbeat.wav", true, [] {
