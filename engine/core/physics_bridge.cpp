@@ -138,6 +138,7 @@ void PhysicsBridge::sync() {
     w.forget([this](const physics::Key& k) { return tables_.live(k.object, k.gen); });
     w.sync(spec);
     dirty_ = false;
+    ++times_.fullSyncs;
     times_.syncUs += microsSince(t0);
 }
 
