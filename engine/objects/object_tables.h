@@ -3,6 +3,7 @@
 // state, script records, ids and scene order, and the transform reads that
 // need nothing but the tables. Private to the engine.
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,13 @@
 #include "platform/script.h"
 
 namespace dusk::engine {
+
+/// Equal to the bit: what a write must differ by to count as a change.
+inline bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+inline bool sameBits(Quat a, Quat b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
 
 struct SceneDesc;
 struct ComponentDesc;

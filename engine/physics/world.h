@@ -110,6 +110,19 @@ struct SyncSpec {
     std::vector<HingeSpec> hinges;
 };
 
+/// Entries of the sync list last handed to World::sync (indices, ascending)
+/// whose poses, walks or motors alone have changed since.
+struct SyncChanges {
+    std::vector<uint32_t> colliders, bodies, characters, hinges;
+    bool empty() const { return colliders.empty() && bodies.empty() && characters.empty() && hinges.empty(); }
+    void clear() {
+        colliders.clear();
+        bodies.clear();
+        characters.clear();
+        hinges.clear();
+    }
+};
+
 enum class PairKind : uint8_t { Trigger, Collision };
 
 /// A pair that starts, lasts or ends. `first` is the trigger volume (or, for
@@ -149,6 +162,10 @@ public:
     /// Makes the world match `spec`. Dynamic bodies whose pose equals the one
     /// last written back are left alone; any other pose change moves at once.
     void sync(const SyncSpec& spec);
+    /// The same as sync(spec) when only the entries named changed, and only in
+    /// their poses, walks and motors (nothing added, removed, reshaped or
+    /// switched): those entries alone are applied, by index.
+    void syncChanged(const SyncSpec& spec, const SyncChanges& changed);
     /// Drops every Bullet object (a new scene's world); pairs and ignored
     /// pairs between colliders that live on are kept.
     void clear();
