@@ -123,10 +123,10 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     Engine* e = currentEngine();
     if (!e) return false;
     e->physics().sync();
-    auto hits = e->physics().world().raycast(origin, direction, maxDistance, {mask.mask, useTriggers(triggers)}, true);
-    if (hits.empty()) return false;
+    engine::physics::Hit h;
+    if (!e->physics().world().raycastNearest(origin, direction, maxDistance, {mask.mask, useTriggers(triggers)}, h))
+        return false;
     if (hit) {
-        const auto& h = hits.front();
         *hit = RaycastHit{Collider(handleOfKey(h.collider)), objectOfKey(h.body.isNull() ? h.collider : h.body),
                           h.point, h.normal, h.distance};
     }

@@ -200,6 +200,8 @@ public:
 
     // Queries; results in distance then scene order.
     std::vector<Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, bool nearestOnly);
+    /// The nearest hit alone, allocating nothing; false when there is none.
+    bool raycastNearest(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, Hit& hit);
     std::vector<Key> overlapSphere(Vec3 center, float radius, QueryFilter f);
 
     void ignore(Key a, Key b, bool on);
