@@ -249,8 +249,10 @@ void Transform::rotateAboutUp(float degrees) const {
 }
 
 void Transform::rotate(Vec3 degrees) const {
-    if (!obj(id_)) return;
-    setLocalRotation((localRotation() * Quat::euler(degrees)).normalized());
+    ObjectRec* o = obj(id_);
+    if (!o) return;
+    const Quat q = (o->lrot * Quat::euler(degrees)).normalized();
+    eng()->setLocalPose(id_.index, nullptr, &q, nullptr);
 }
 
 Transform Transform::parent() const {
