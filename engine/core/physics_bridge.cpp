@@ -160,6 +160,13 @@ void PhysicsBridge::fullSync() {
     runs(spec.colliders, &Entries::col0, &Entries::colN);
     runs(spec.characters, &Entries::char0, &Entries::charN);
     runs(spec.hinges, &Entries::hinge0, &Entries::hingeN);
+    // Only moves of these objects can move anything in the world.
+    inTree_.assign(n, 0);
+    for (uint32_t o = 1; o < n; ++o) {
+        const Entries& e = entries_[o];
+        if (e.body < 0 && !e.colN && !e.charN && !e.hingeN) continue;
+        for (uint32_t a = o; a && !inTree_[a]; a = tables_.objects[a].parent) inTree_[a] = 1;
+    }
     hasEntries_ = !spec.bodies.empty() || !spec.colliders.empty() || !spec.characters.empty() || !spec.hinges.empty();
     for (uint32_t o : pending_)
         if (o < pendingMark_.size()) pendingMark_[o] = 0;

@@ -103,7 +103,7 @@ private:
     void noteChange(uint32_t object, uint8_t what) {
         // A world described afresh at the next sync, or one with nothing in
         // it, needs no account of the change.
-        if (dirty_ || !hasEntries_) return;
+        if (dirty_ || !hasEntries_ || object >= inTree_.size() || !inTree_[object]) return;
         uint8_t& m = pendingMark_[object];
         if (!m) pending_.push_back(object);
         m |= what;
@@ -135,6 +135,7 @@ private:
     };
     std::vector<Entries> entries_;
     bool hasEntries_ = false;  // the last description put anything in the world
+    std::vector<uint8_t> inTree_;  // by object: it or a descendant has entries
     // Objects changed since the last sync (marks by object), when only poses,
     // walks and motors changed.
     std::vector<uint32_t> pending_;

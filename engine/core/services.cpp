@@ -251,7 +251,12 @@ void Transform::rotateAboutUp(float degrees) const {
 void Transform::rotate(Vec3 degrees) const {
     ObjectRec* o = obj(id_);
     if (!o) return;
-    const Quat q = (o->lrot * Quat::euler(degrees)).normalized();
+    if (!o->hasTurn || !engine::sameBits(o->turnDegrees, degrees)) {
+        o->turn = Quat::euler(degrees);
+        o->turnDegrees = degrees;
+        o->hasTurn = true;
+    }
+    const Quat q = (o->lrot * o->turn).normalized();
     eng()->setLocalPose(id_.index, nullptr, &q, nullptr);
 }
 

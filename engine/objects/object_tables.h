@@ -142,6 +142,11 @@ struct ObjectRec {
     Vec3 lpos;
     Quat lrot;
     Vec3 lscale{1, 1, 1};
+    // Transform::rotate's last turn by its angles' bits: a steady spin turns
+    // by the same angles every frame.
+    bool hasTurn = false;
+    Vec3 turnDegrees;
+    Quat turn;
     uint32_t parent = 0;
     std::vector<uint32_t> children;
     std::vector<ComponentRec> comps;
