@@ -1,10 +1,11 @@
 // Headless play, as `duskhouse run` does it: frames of 1/60 s with a trace
 // open on /dev/null and the store in memory. The day house for 600 s of play
 // (36,000 frames) without input and along the red-key road (its 420 frames of
-// input, then the house left to run on), and generated scenes of 10,000 rotating objects (no physics but a floor) and
+// input, then the house left to run on), once more without a trace, and
+// generated scenes of 10,000 rotating objects (no physics but a floor) and
 // 2,000 boxes falling onto a floor. Each reports how many times faster than
 // real time it ran, full physics syncs and heap allocations a frame (counted
-// by the operator new below) once the scene has settled.
+// by the operator new below) once the scene has settled (after 600 frames).
 //
 //   headless_bench [--benchmark_repetitions=5 --benchmark_report_aggregates_only=true]
 
@@ -113,7 +114,8 @@ struct Run {
 
 /// Runs `frames` frames of a scene (by name, or generated text), the input
 /// script applied if given.
-Run play(const std::string& scene, const std::string& text, const std::string& inputPath, int64_t frames) {
+Run play(const std::string& scene, const std::string& text, const std::string& inputPath, int64_t frames,
+         const std::string& tracePath = "/dev/null") {
     const Registry& registry = gameRegistry();
     std::ostringstream err;
     app::RunInputs in;
@@ -135,7 +137,7 @@ Run play(const std::string& scene, const std::string& text, const std::string& i
             std::abort();
         }
     }
-    app::RunOutputs out = app::openRunOutputs(":memory:", "/dev/null");
+    app::RunOutputs out = app::openRunOutputs(":memory:", tracePath);
     Run r;
     {
         Engine engine(registry, *source, *out.store, out.trace, EngineOptions{});
@@ -173,6 +175,12 @@ void BM_DayHouseIdle(benchmark::State& state) {
     for (auto _ : state) report(state, play("DayHouse", "", "", kHouseFrames), kHouseFrames);
 }
 BENCHMARK(BM_DayHouseIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same without a trace: what formatting the trace lines costs.
+void BM_DayHouseIdleNoTrace(benchmark::State& state) {
+    for (auto _ : state) report(state, play("DayHouse", "", "", kHouseFrames, ""), kHouseFrames);
+}
+BENCHMARK(BM_DayHouseIdleNoTrace)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DayHouseRedKeyRoad(benchmark::State& state) {
     const std::string input = std::string(DUSK_BENCH_ROOT) + "/demo/red_key_road.txt";

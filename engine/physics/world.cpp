@@ -351,7 +351,8 @@ Side World::Impl::sideAt(const btCollisionObject* o, int index) const {
 }
 
 void World::Impl::collectPairs() {
-    std::vector<PairRec> now;
+    std::vector<PairRec>& now = pairsNow;
+    now.clear();
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -401,11 +402,9 @@ void World::Impl::collectPairs() {
               now.end());
 
     // The diff, in hook order.
-    struct Sorted {
-        uint64_t o1, o2;
-        PairEvent e;
-    };
-    std::vector<Sorted> out;
+    std::vector<SortedEvent>& out = sortedEvents;
+    out.clear();
+    using Sorted = SortedEvent;
     auto add = [&](PairEvent::Phase ph, const PairRec& r) {
         auto [kind, x, y] = r.id;
         uint64_t ox = r.order0, oy = r.order1;
@@ -844,8 +843,15 @@ void World::Impl::sweepFastBodies() {
 
 std::vector<PairEvent> World::takeEvents() { return std::move(impl_->events); }
 
-std::vector<std::pair<Key, Pose>> World::dynamicPoses() const {
-    std::vector<std::pair<Key, Pose>> out;
+void World::takeEvents(std::vector<PairEvent>& out) {
+    // The buffers trade places: each keeps its capacity for the next step.
+    out.clear();
+    out.swap(impl_->events);
+}
+
+const std::vector<std::pair<Key, Pose>>& World::dynamicPoses() const {
+    auto& out = impl_->posesOut;
+    out.clear();
     for (BodyRec* b : impl_->bodyOrder) {
         if (b->kinematic || !b->inWorld) continue;
         const btTransform& t = b->rb->getWorldTransform();
@@ -854,8 +860,9 @@ std::vector<std::pair<Key, Pose>> World::dynamicPoses() const {
     return out;
 }
 
-std::vector<std::pair<Key, Vec3>> World::characterPositions() const {
-    std::vector<std::pair<Key, Vec3>> out;
+const std::vector<std::pair<Key, Vec3>>& World::characterPositions() const {
+    auto& out = impl_->positionsOut;
+    out.clear();
     for (CharRec* c : impl_->charOrder) out.push_back({c->key, c->position});
     return out;
 }

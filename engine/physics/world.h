@@ -174,10 +174,13 @@ public:
     void step(float dt);
     /// After a step: what began, lasted and ended, in hook order.
     std::vector<PairEvent> takeEvents();
+    /// The same into `out`, whose buffer the world keeps for the next step.
+    void takeEvents(std::vector<PairEvent>& out);
     /// Dynamic bodies' poses after the last step, in body order.
-    std::vector<std::pair<Key, Pose>> dynamicPoses() const;
+    /// (The list holds until the next call.)
+    const std::vector<std::pair<Key, Pose>>& dynamicPoses() const;
     /// Characters' centres after the last step.
-    std::vector<std::pair<Key, Vec3>> characterPositions() const;
+    const std::vector<std::pair<Key, Vec3>>& characterPositions() const;
     /// The pose the engine computed after writing back, so that it reads as unchanged.
     void acknowledge(Key body, const Pose& pose);
     void acknowledgeCharacter(Key character, Vec3 position);

@@ -140,6 +140,15 @@ struct World::Impl : btOverlapFilterCallback {
 
     std::vector<PairRec> pairs;  // after the last step, by id
     std::vector<PairEvent> events;
+    // Buffers kept for their capacity: a step in steady state allocates nothing.
+    struct SortedEvent {
+        uint64_t o1, o2;
+        PairEvent e;
+    };
+    std::vector<PairRec> pairsNow;
+    std::vector<SortedEvent> sortedEvents;
+    std::vector<std::pair<Key, Pose>> posesOut;
+    std::vector<std::pair<Key, Vec3>> positionsOut;
 
     void build();
     void teardown();

@@ -118,6 +118,14 @@ struct Found {
     btVector3 normal;
 };
 
+/// An object a ray's broadphase walk met: where the ray enters its bounds,
+/// and its place in the walk.
+struct RayCandidate {
+    float entry;
+    uint32_t seq;
+    btCollisionObject* obj;
+};
+
 /// The buffers queries reuse from one to the next (the world lives on one thread).
 struct QueryBuffers {
     std::vector<Found> found;
@@ -125,7 +133,7 @@ struct QueryBuffers {
     std::vector<Hit> hits, nearest;
     std::vector<const btCollisionObject*> objects;
     std::vector<std::pair<uint64_t, Key>> keys;
-    std::vector<std::pair<float, btCollisionObject*>> candidates;
+    std::vector<RayCandidate> candidates;
 };
 QueryBuffers& buffers() {
     static thread_local QueryBuffers b;
@@ -187,7 +195,7 @@ struct Rays : btCollisionWorld::RayResultCallback {
 /// The objects whose broadphase volumes a ray crosses, with where it enters
 /// their bounds.
 struct RayCandidates : btBroadphaseRayCallback {
-    RayCandidates(const btVector3& f, const btVector3& t, std::vector<std::pair<float, btCollisionObject*>>& c)
+    RayCandidates(const btVector3& f, const btVector3& t, std::vector<RayCandidate>& c)
         : from(f), to(t), found(c) {
         found.clear();
         // As Bullet's own ray walk sets itself up.
@@ -200,11 +208,11 @@ struct RayCandidates : btBroadphaseRayCallback {
     }
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back({entryFraction(from, to, proxy->m_aabbMin, proxy->m_aabbMax),
-                         static_cast<btCollisionObject*>(proxy->m_clientObject)});
+                         static_cast<uint32_t>(found.size()), static_cast<btCollisionObject*>(proxy->m_clientObject)});
         return true;
     }
     btVector3 from, to;
-    std::vector<std::pair<float, btCollisionObject*>>& found;
+    std::vector<RayCandidate>& found;
 };
 
 struct AabbCollector : btBroadphaseAabbCallback {
@@ -254,10 +262,12 @@ void castRay(World::Impl& w, Vec3 origin, Vec3 direction, float maxDistance, Que
         // tests it, on the same segment, so the nearest hit is the same.
         RayCandidates near(from, to, buf.candidates);
         w.broadphase->rayTest(from, to, near);
-        std::stable_sort(near.found.begin(), near.found.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Ties keep the walk's order (std::stable_sort would want a buffer).
+        std::sort(near.found.begin(), near.found.end(), [](const auto& a, const auto& b) {
+            return a.entry < b.entry || (a.entry == b.entry && a.seq < b.seq);
+        });
         const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-        for (const auto& [entry, obj] : near.found) {
+        for (const auto& [entry, seq, obj] : near.found) {
             if (!cb.mayHit(entry)) break;
             if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
             btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
