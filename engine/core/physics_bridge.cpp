@@ -220,6 +220,7 @@ void PhysicsBridge::syncPending() {
             spec.bodies[b].pose = {tables_.worldPosition(o), tables_.worldRotation(o)};
         }
         world_->syncChanged(spec, ch);
+        ++times_.changeSyncs;
     }
     times_.syncUs += microsSince(t0);
 }

@@ -30,7 +30,8 @@ struct Shape;
 struct PhysicsTimes {
     double syncUs = 0, bulletUs = 0, pairsUs = 0, hooksUs = 0;
     int64_t steps = 0;
-    int64_t fullSyncs = 0;  // the world described afresh from every object
+    int64_t fullSyncs = 0;    // the world described afresh from every object
+    int64_t changeSyncs = 0;  // only the entries of the objects that changed told
 };
 
 class PhysicsBridge {
