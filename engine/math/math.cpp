@@ -5,7 +5,7 @@
 #include "platform/math.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -25,11 +25,18 @@ double wrap360(double a) {
 
 namespace {
 
+// (std::bit_cast is missing from the web build's library.)
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
 /// A turn about an axis already of unit length (its components exactly 0 or
 /// 1, as normalising them would leave them). At an angle of +0 the turn is
 /// exactly (0, 0, 0, 1), as the sine and cosine would make it.
 Quat unitAxisAngle(Vec3 n, float degrees) {
-    if (std::bit_cast<uint32_t>(degrees) == 0) return {};
+    if (bitsOf(degrees) == 0) return {};
     double h = degrees * kDeg * 0.5;
     float s = static_cast<float>(std::sin(h));
     return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(h))};
@@ -63,8 +70,8 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
 
 Quat Quat::euler(Vec3 d) {
     static thread_local EulerMemo memo[kEulerMemo];
-    const uint32_t bx = std::bit_cast<uint32_t>(d.x), by = std::bit_cast<uint32_t>(d.y),
-                   bz = std::bit_cast<uint32_t>(d.z);
+    const uint32_t bx = bitsOf(d.x), by = bitsOf(d.y),
+                   bz = bitsOf(d.z);
     const uint32_t hash = bx * 0x9E3779B1u ^ by * 0x85EBCA77u ^ bz * 0xC2B2AE3Du;
     EulerMemo& m = memo[(hash ^ (hash >> 15)) % kEulerMemo];
     if (!m.used || m.x != bx || m.y != by || m.z != bz) {

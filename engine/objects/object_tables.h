@@ -3,8 +3,8 @@
 // state, script records, ids and scene order, and the transform reads that
 // need nothing but the tables. Private to the engine.
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +23,12 @@
 namespace dusk::engine {
 
 /// Equal to the bit: what a write must differ by to count as a change.
-inline bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool sameBits(float a, float b) {
+    uint32_t x, y;  // (std::bit_cast is missing from the web build's library)
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 inline bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
 inline bool sameBits(Quat a, Quat b) {
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/math.h"
@@ -12,12 +12,7 @@
 namespace dusk {
 namespace {
 
-bool sameBits(Quat a, Quat b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
-           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
-}
+bool sameBits(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 /// The convention spelled out: z first, then x, then y, about fixed axes.
 Quat plainEuler(Vec3 d) {
