@@ -15,7 +15,7 @@
 
 namespace dusk::engine {
 
-struct JsonMember;
+class JsonMember;
 class JsonBuilder;
 
 /// One value of a document. Values are small and never change once read: a
