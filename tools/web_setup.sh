@@ -16,6 +16,25 @@ prefix=$deps/prefix
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+# Header-only libraries read by the engine itself (tinygltf and the JSON
+# library it is written on): Debian's installed headers, as the native build
+# uses them. Copied whenever one is missing, so a prefix made before they were
+# needed gains them without being built again.
+mkdir -p "$prefix/include"
+for h in tiny_gltf.h nlohmann; do
+  if [ ! -e "$prefix/include/$h" ]; then
+    if [ ! -e "/usr/include/$h" ]; then
+      echo "web setup: /usr/include/$h is missing (tools/setup.sh installs it)" >&2
+      exit 1
+    fi
+    # Through a scratch copy, so a build reading the prefix never sees half of it.
+    tmp=$(mktemp -d "$prefix/include/.copy.XXXXXX")
+    cp -r "/usr/include/$h" "$tmp/"
+    mv -T "$tmp/$h" "$prefix/include/$h" 2>/dev/null || true  # another run may have been first
+    rm -rf "$tmp"
+  fi
+done
+
 stamp=$prefix/.complete
 if [ -f "$stamp" ]; then
   exit 0
