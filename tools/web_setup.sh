@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build needs to WebAssembly, from Debian's own
-# source packages: Bullet, SQLite and simdjson, the same libraries the native
-# build links. The sources come through a private apt source list, lists and
+# source packages: Bullet, SQLite, simdjson and libsndfile, the same libraries
+# the native build links. The DejaVu faces the game's text uses are copied
+# from Debian's font packages into BUILD/fonts, to be packed beside the game. The sources come through a private apt source list, lists and
 # cache under the build folder, so the machine's /etc/apt is never touched.
 # Everything lands in BUILD/deps/prefix (headers, static wasm libraries,
 # pkg-config files, simdjson's CMake package); a second run with the prefix
@@ -16,7 +17,21 @@ prefix=$deps/prefix
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-stamp=$prefix/.complete
+# The fonts: the family's four faces, as the native build finds them.
+mkdir -p "$build/fonts"
+for face in DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldOblique; do
+  src=/usr/share/fonts/truetype/dejavu/$face.ttf
+  if [ ! -f "$src" ]; then
+    echo "web setup: $src is missing (tools/setup.sh installs it)" >&2
+    exit 1
+  fi
+  cp -u "$src" "$build/fonts/"
+done
+
+# The stamp names what the prefix holds; a prefix made before libsndfile
+# joined is completed rather than rebuilt (each library below is skipped
+# once it is there).
+stamp=$prefix/.complete-2
 if [ -f "$stamp" ]; then
   exit 0
 fi
@@ -37,9 +52,9 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
           -o "Debug::NoLocking=1")
 cd "$deps/src"
-if ! ls bullet_*.dsc sqlite3_*.dsc simdjson_*.dsc >/dev/null 2>&1; then
+if ! ls bullet_*.dsc sqlite3_*.dsc simdjson_*.dsc libsndfile_*.dsc >/dev/null 2>&1; then
   apt-get "${apt_opts[@]}" update
-  apt-get "${apt_opts[@]}" source --download-only bullet sqlite3 simdjson
+  apt-get "${apt_opts[@]}" source --download-only bullet sqlite3 simdjson libsndfile
 fi
 unpack() {  # the unpacked tree of source package $1
   local dsc
@@ -55,6 +70,7 @@ unpack() {  # the unpacked tree of source package $1
 bullet_src=$(unpack bullet)
 sqlite_src=$(unpack sqlite3)
 simdjson_src=$(unpack simdjson)
+sndfile_src=$(unpack libsndfile)
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 # SQLite: the single-file source made from the full tree (needs tclsh), built
@@ -112,8 +128,20 @@ if [ ! -f "$prefix/lib/libsimdjson.a" ]; then
   cmake --install "$deps/simdjson-build" >/dev/null
 fi
 
+# libsndfile: WAV, AIFF and the other formats it reads on its own; without
+# the external codecs (FLAC, Vorbis, Opus, MPEG), whose libraries are not
+# built here, so OGG clips are not read in the browser.
+if [ ! -f "$prefix/lib/libsndfile.a" ]; then
+  emcmake cmake -S "$sndfile_src" -B "$deps/sndfile-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=OFF -DINSTALL_PKGCONFIG_MODULE=ON >/dev/null
+  cmake --build "$deps/sndfile-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/sndfile-build" >/dev/null
+fi
+
 # Header-only libraries: Debian's installed headers, as the native build uses them.
-for dir in fast_float; do
+for dir in fast_float stb; do
   if [ ! -d "/usr/include/$dir" ]; then
     echo "web setup: /usr/include/$dir is missing (tools/setup.sh installs it)" >&2
     exit 1

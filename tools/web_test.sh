@@ -27,6 +27,27 @@ fi
 grep -q '"ev":"scene","op":"loaded","name":"DayHouse"' "$scratch/web.jsonl" || { echo "web test: the script never reached the day house" >&2; exit 1; }
 echo "web test: menu-to-level trace identical to native ($(wc -l < "$scratch/web.jsonl") events)"
 
+# Text: the browser build's stb_truetype must put every case's ink where the
+# native stb build does, exactly, and within 2 pixels an edge of where
+# SDL_ttf (hinted FreeType) puts it natively.
+node --no-experimental-fetch "$build/tools/textmeasure/dusk_textmeasure.js" "$build/fonts" > "$scratch/text-web.txt"
+build/tools/textmeasure/dusk_textmeasure_stb > "$scratch/text-stb.txt"
+build/tools/textmeasure/dusk_textmeasure > "$scratch/text-native.txt"
+if ! cmp -s "$scratch/text-stb.txt" "$scratch/text-web.txt"; then
+  echo "web test: the web build's text lands elsewhere than the native stb build's:" >&2
+  diff "$scratch/text-stb.txt" "$scratch/text-web.txt" >&2
+  exit 1
+fi
+python3 - "$scratch/text-native.txt" "$scratch/text-web.txt" <<'PY'
+import sys
+native, web = ([line.split() for line in open(p)] for p in sys.argv[1:3])
+bad = [f"{n[0]}: native {n[1:]} web {w[1:]}" for n, w in zip(native, web)
+       if n[0] != w[0] or len(n) != len(w) or any(abs(int(a) - int(b)) > 2 for a, b in zip(n[1:], w[1:]))]
+if len(native) != len(web) or not native or bad:
+    sys.exit("web test: the web build's text is more than 2 pixels off the native text:\n" + "\n".join(bad))
+print(f"web test: text lands within 2 pixels of native in all {len(web)} cases")
+PY
+
 # playwright-core in the build folder, installed once.
 node_dir=$build/node
 if [ ! -d "$node_dir/node_modules/playwright-core" ]; then

@@ -24,7 +24,7 @@ struct RunStyle {
 struct Run {
     std::string text;
     RunStyle style;
-    constexpr bool operator==(const Run&) const = default;
+    bool operator==(const Run&) const = default;  // std::string compares at run time only in older C++ libraries
 };
 
 /// Splits rich text into runs, starting from `base`.
