@@ -28,6 +28,18 @@ for face in DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldOblique
   cp -u "$src" "$build/fonts/"
 done
 
+# Navigation: Recast and Detour as the npm packages @recast-navigation/core
+# and @recast-navigation/wasm (prebuilt wasm), into the build folder's
+# node_modules, which the node build loads them from and the site copies.
+recast_version=0.44.0
+node_dir=$build/node
+if [ "$(cat "$node_dir/node_modules/@recast-navigation/core/package.json" 2>/dev/null | grep -c "\"version\": \"$recast_version\"")" = 0 ]; then
+  mkdir -p "$node_dir"
+  [ -f "$node_dir/package.json" ] || echo '{"name":"duskhouse-web","private":true}' > "$node_dir/package.json"
+  npm install --prefix "$node_dir" --no-audit --no-fund --silent \
+    "@recast-navigation/core@$recast_version" "@recast-navigation/wasm@$recast_version"
+fi
+
 # The stamp names what the prefix holds; a prefix made before libsndfile
 # joined is completed rather than rebuilt (each library below is skipped
 # once it is there).

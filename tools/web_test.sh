@@ -27,6 +27,31 @@ fi
 grep -q '"ev":"scene","op":"loaded","name":"DayHouse"' "$scratch/web.jsonl" || { echo "web test: the script never reached the day house" >&2; exit 1; }
 echo "web test: menu-to-level trace identical to native ($(wc -l < "$scratch/web.jsonl") events)"
 
+# Navigation: in the night house the guards patrol and give chase through
+# the web build's Recast and Detour (the npm packages). Paths need not match
+# the native ones step for step, but every destination an agent is given
+# natively (each one set when it reached the last or saw the player) must be
+# given on the web too, within half a second.
+night=(run NightHouse --input demo/night_house_walk.txt --store :memory:)
+build/app/duskhouse "${night[@]}" --trace "$scratch/night-native.jsonl"
+node_run "${night[@]}" --trace "$scratch/night-web.jsonl" 2> "$scratch/night-web.err"
+if grep -q '^navigation:' "$scratch/night-web.err"; then
+  echo "web test: $(grep '^navigation:' "$scratch/night-web.err")" >&2
+  exit 1
+fi
+python3 - "$scratch/night-native.jsonl" "$scratch/night-web.jsonl" <<'PY'
+import json, sys
+def dests(path):
+    return [(e["f"], e["obj"], e["dest"]) for e in map(json.loads, open(path)) if e["ev"] == "nav" and "dest" in e]
+native, web = dests(sys.argv[1]), dests(sys.argv[2])
+missing = [n for n in native if not any(w[1:] == n[1:] and abs(w[0] - n[0]) <= 30 for w in web)]
+moved = [n for n in native if n[0] > 0]
+if missing or not moved:
+    sys.exit("web test: navigation on the web missed destinations the native agents were given:\n" +
+             "\n".join(map(str, missing or ["(none reached natively)"])))
+print(f"web test: night house agents reach their {len(moved)} waypoints and chases on the web as natively")
+PY
+
 # Text: the browser build's stb_truetype must put every case's ink where the
 # native stb build does, exactly, and within 2 pixels an edge of where
 # SDL_ttf (hinted FreeType) puts it natively.
