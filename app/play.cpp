@@ -15,10 +15,12 @@
 
 #include "app/game_scripts.h"
 #include "app/play_audio.h"
+#include "app/play_hints.h"
 #include "app/play_input.h"
 #include "engine/ads/ad_loader.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
+#include "engine/render/hint_overlay.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/renderer.h"
 #include "engine/script/registry.h"
@@ -126,6 +128,7 @@ int playScripted(Session& s, const PlayArgs& a, const InputScript& input) {
         for (const InputCommand& c : input.frame(f)) dispatchInput(engine, c);
         engine.finishFrame();
         render::AdsOverlay::instance().advance(engine.ads(), a.dt);  // [ads] countdowns
+        showToolHints(engine.takeLogMessages(), a.dt);
         s.drawFrame();
         const bool last = f + 1 == *a.frames || engine.quitRequested();
         if (last && !a.screenshot.empty()) {
@@ -186,6 +189,7 @@ void playInteractive(Session& s) {
             if (!adsTakeInput(engine, in, win->width(), win->height())) deliverWindowInput(engine, in);  // [ads]
         engine.finishFrame();
         render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
+        showToolHints(engine.takeLogMessages(), dt);
         if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
             engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
         // The OS cursor follows whichever pair was set last.
@@ -283,9 +287,11 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     {
         Engine engine(registry, *source, store, trace, eo);
         engine.keepAudioEvents(true);
+        engine.keepLogMessages(true);  // the tool hints go on screen
         engine.keepStepPoses(!scripted);  // drawn between steps
         engine.open(startScene);
         render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
+        render::HintOverlay::instance().reset();
         Session session{engine, *win, *renderer, audio, err};
         if (scripted) status = playScripted(session, a, input);
         else playInteractive(session);

@@ -444,6 +444,7 @@ void Engine::log(std::string_view message) {
     EventLine l = event("log");
     l.str("msg", message);
     emit(l);
+    if (keepLog_) logged_.emplace_back(message);
 }
 
 

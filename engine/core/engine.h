@@ -249,6 +249,10 @@ public:
     using AudioEvent = engine::AudioEvent;
     void keepAudioEvents(bool on) { audio_.keepEvents(on); }
     std::vector<AudioEvent> takeAudioEvents() { return audio_.takeEvents(); }
+    /// What scripts wrote to the log since the last take, for the windowed
+    /// player's on-screen hints (kept only once asked for, like the audio).
+    void keepLogMessages(bool on) { keepLog_ = on; }
+    std::vector<std::string> takeLogMessages() { return std::exchange(logged_, {}); }
 
     // ---- Used by the platform layer (services.cpp) and the parts ------------------
     /// The live object a handle names; an unset reference reports itself once.
@@ -408,6 +412,8 @@ private:
     bool inEndOfFrame_ = false;
     bool snapshotWanted_ = false;
     bool quit_ = false;
+    bool keepLog_ = false;
+    std::vector<std::string> logged_;
     bool paused_ = false;
     bool opened_ = false;
 

@@ -6,7 +6,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/gl.h"
-#include "engine/text/text_renderer.h"
 #include "platform/math.h"
 
 namespace dusk::render {
@@ -26,45 +25,6 @@ constexpr Color kCloseOpenColor{0.90f, 0.90f, 0.90f, 1};
 constexpr Color kCloseWaitColor{0.45f, 0.45f, 0.45f, 1};
 constexpr Color kLabelColor{1, 1, 1, 1};
 constexpr Color kCloseMarkColor{0.05f, 0.05f, 0.05f, 1};
-
-float uiScale(int width, int height) {
-    return std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
-}
-
-void fillRect(const UiProgram& ui, const AdRect& r, int height, const Color& c) {
-    // GL's y runs up from the bottom.
-    fillUiRect(ui, r.x, static_cast<float>(height) - r.y - r.h, r.w, r.h, c);
-}
-
-void drawText(text::TextRenderer* text, const UiProgram& ui, const std::string& s, float size, float scale,
-              const Color& color, const AdRect& box, int height) {
-    if (!text || s.empty()) return;
-    text::TextStyle style;
-    style.size = size;
-    style.scale = scale;
-    style.color = color;
-    const int boxW = static_cast<int>(std::lround(box.w)), boxH = static_cast<int>(std::lround(box.h));
-    const text::Bitmap bmp = text->layout(s, style, static_cast<float>(boxW), static_cast<float>(boxH));
-    if (bmp.width <= 0 || bmp.height <= 0 || bmp.rgba.empty()) return;
-    // A few texts for as long as an advert is up: made and dropped each frame
-    // rather than cached, so nothing outlives the GL context.
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp.width, bmp.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bmp.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const float left = std::round(box.x), top = std::round(static_cast<float>(height) - box.y);
-    const float bw = static_cast<float>(bmp.width), bh = static_cast<float>(bmp.height);
-    glUniform1i(ui.textured, 1);
-    glUniform4f(ui.rect, left + static_cast<float>(bmp.offsetX), top - static_cast<float>(bmp.offsetY) - bh, bw, bh);
-    glUniform4f(ui.color, 1, 1, 1, 1);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDeleteTextures(1, &tex);
-}
 
 }  // namespace
 
@@ -124,17 +84,17 @@ void drawAdsOverlay(engine::Engine& engine, text::TextRenderer* text, const UiPr
     const float s = uiScale(width, height);
     beginUiPass(ui, width, height);
     if (l.banner) {
-        fillRect(ui, *l.banner, height, kBannerColor);
-        drawText(text, ui, "Advertisement", 20, s, kLabelColor, *l.banner, height);
+        fillOverlayRect(ui, *l.banner, height, kBannerColor);
+        drawOverlayText(text, ui, "Advertisement", 20, s, kLabelColor, *l.banner, height);
     }
     for (const AdPanelLayout& p : l.panels) {
         const bool rewarded = p.kind == AdKind::RewardedVideo;
-        fillRect(ui, p.panel, height, rewarded ? kRewardedColor : kInterstitialColor);
+        fillOverlayRect(ui, p.panel, height, rewarded ? kRewardedColor : kInterstitialColor);
         // The label in the middle third, clear of the close button.
         const AdRect label{0, p.panel.h / 3, p.panel.w, p.panel.h / 3};
-        drawText(text, ui, rewarded ? "Rewarded video" : "Advertisement", 48, s, kLabelColor, label, height);
-        fillRect(ui, p.close, height, p.closeOpen ? kCloseOpenColor : kCloseWaitColor);
-        drawText(text, ui, p.closeOpen ? "X" : std::to_string(p.countdown), 32, s,
+        drawOverlayText(text, ui, rewarded ? "Rewarded video" : "Advertisement", 48, s, kLabelColor, label, height);
+        fillOverlayRect(ui, p.close, height, p.closeOpen ? kCloseOpenColor : kCloseWaitColor);
+        drawOverlayText(text, ui, p.closeOpen ? "X" : std::to_string(p.countdown), 32, s,
                  p.closeOpen ? kCloseMarkColor : kLabelColor, p.close, height);
     }
     glBindVertexArray(0);

@@ -24,10 +24,7 @@ class TextRenderer;
 namespace dusk::render {
 
 /// A rectangle in window pixels, from the top-left corner (y down).
-struct AdRect {
-    float x = 0, y = 0, w = 0, h = 0;
-    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
+using AdRect = OverlayRect;
 
 struct AdPanelLayout {
     engine::ads::AdKind kind = engine::ads::AdKind::Interstitial;

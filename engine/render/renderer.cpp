@@ -11,6 +11,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
+#include "engine/render/hint_overlay.h"
 #include "engine/render/gl.h"
 #include "engine/render/flicker.h"
 #include "engine/render/gl_math.h"
@@ -82,6 +83,22 @@ const ComponentRec* enabledComponent(const ObjectRec& o, ComponentType type) {
     for (const ComponentRec& c : o.comps)
         if (c.type == type && c.enabled) return &c;
     return nullptr;
+}
+
+/// A Button's face, and the label on it or on a child of it, wash grey
+/// while the button cannot be used.
+bool greyedButton(const engine::Engine& engine, const ObjectRec& o) {
+    for (const ObjectRec* r : {&o, o.parent ? engine.object(o.parent) : nullptr}) {
+        const ComponentRec* bc = r ? enabledComponent(*r, ComponentType::Button) : nullptr;
+        const auto* bs = bc ? std::get_if<engine::ButtonState>(&bc->state) : nullptr;
+        if (bs) return !bs->interactable;
+    }
+    return false;
+}
+
+Color greyed(const Color& c) {
+    const float grey = (c.r + c.g + c.b) / 3;
+    return {0.5f * grey + 0.25f, 0.5f * grey + 0.25f, 0.5f * grey + 0.25f, c.a * 0.6f};
 }
 
 struct LightPick {
@@ -441,8 +458,9 @@ void Renderer::draw(engine::Engine& engine, int width, int height) {
         glBindVertexArray(0);
     }
     drawUi(engine, width, height);
-    // Adverts go over everything, the UI included.
     const Gpu& g = *gpu_;
+    drawHintOverlay(text_, g.ui(), width, height);
+    // Adverts go over everything, the UI and hints included.
     drawAdsOverlay(engine, text_, g.ui(), width, height);
 }
 
@@ -813,8 +831,7 @@ void Renderer::drawWidgets(engine::Engine& engine, UiFrame& f, uint32_t o, int w
         const ComponentRec* bc = enabledComponent(*rec, ComponentType::Button);
         const auto* bs = bc ? std::get_if<engine::ButtonState>(&bc->state) : nullptr;
         if (bs && !bs->interactable) {
-            const float grey = (color.r + color.g + color.b) / 3;
-            color = {0.5f * grey + 0.25f, 0.5f * grey + 0.25f, 0.5f * grey + 0.25f, color.a * 0.6f};
+            color = greyed(color);
         } else if (bs && engine.player().held(o)) {
             color = {color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a};
         }
@@ -870,7 +887,8 @@ void Renderer::drawWidgets(engine::Engine& engine, UiFrame& f, uint32_t o, int w
     if (!r) return;
     engine::TextDesc td;
     if (tc->desc) td = std::get<engine::TextDesc>(tc->desc->settings);
-    drawUiText(f, o, ts->text, ts->color, ts->size, ts->rich, td, *r);
+    drawUiText(f, o, ts->text, greyedButton(engine, *rec) ? greyed(ts->color) : ts->color, ts->size, ts->rich, td,
+               *r);
 }
 
 /// The on-screen keyboard. Its labels are cached under keys above any object's index.

@@ -4,8 +4,13 @@
 // in window pixels with y running up from the bottom.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/math.h"
+
+namespace dusk::text {
+class TextRenderer;
+}
 
 namespace dusk::render {
 
@@ -20,5 +25,21 @@ struct UiProgram {
 void beginUiPass(const UiProgram& ui, int width, int height);
 /// A rectangle of plain colour; x, y its bottom-left corner.
 void fillUiRect(const UiProgram& ui, float x, float y, float w, float h, const Color& c);
+
+/// The UI's scale on a width x height window: the 1280x720 reference fitted in.
+float uiScale(int width, int height);
+
+/// A rectangle in window pixels, from the top-left corner (y down).
+struct OverlayRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+/// Fills `r` (from the top-left, y down) on a window `height` pixels high.
+void fillOverlayRect(const UiProgram& ui, const OverlayRect& r, int height, const Color& c);
+/// Lays `s` out in `box` (centred, `size` reference px times `scale`) and
+/// draws it; nothing without a text renderer.
+void drawOverlayText(text::TextRenderer* text, const UiProgram& ui, const std::string& s, float size, float scale,
+                     const Color& color, const OverlayRect& box, int height);
 
 }  // namespace dusk::render

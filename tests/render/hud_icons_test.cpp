@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_scripts.h"
+#include "engine/scene/loader.h"
+#include "engine/script/registry.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/objects/object_tables.h"
 #include "tests/render/draw_fixture.h"
@@ -118,6 +121,76 @@ TEST_F(Hud, TheAimingDotBrightensOverWhatCanBeTaken) {
     // empty floor beyond it.
     const auto a = at(over, 80, 45), b = at(away, 80, 45);
     EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2]);
+}
+
+// The HUD's use button says what it does under its icon, and the word greys
+// with the button while there is nothing in view to use.
+TEST_F(Hud, TheUseButtonsWordShowsUnderItAndGreysWithIt) {
+    open(R"({"id": "touchHud", "prefab": "TouchHud"})", 844, 390);
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    const uint32_t button = engine_->findObject("touchHud/interact");
+    const uint32_t label = engine_->findObject("touchHud/interactLabel");
+    ASSERT_NE(button, 0u);
+    ASSERT_NE(label, 0u);
+    const std::optional<ScreenRect> b = dusk::engine::layoutRect(engine_->objects(), button, width_, height_);
+    const std::optional<ScreenRect> l = dusk::engine::layoutRect(engine_->objects(), label, width_, height_);
+    ASSERT_TRUE(b && l);
+    EXPECT_LE(l->y + l->h, b->y + 0.5f) << "below the icon";
+    EXPECT_GT(l->y, 0.0f);
+    // The brightest pixel of the word's box, over the black of no camera.
+    auto brightest = [&](const std::vector<uint8_t>& px) {
+        int best = 0;
+        for (int row = height_ - static_cast<int>(l->y + l->h); row < height_ - static_cast<int>(l->y); ++row)
+            for (int x = static_cast<int>(l->x); x < static_cast<int>(l->x + l->w); ++x) {
+                const auto c = at(px, x, row);
+                best = std::max(best, c[0] + c[1] + c[2]);
+            }
+        return best;
+    };
+    const int usable = brightest(frame());
+    for (dusk::engine::ComponentRec& c : engine_->objects().objects[button].comps)
+        if (c.type == ComponentType::Button) engine_->setButtonInteractable(c, button, false);
+    const int greyed = brightest(frame());
+    EXPECT_GT(usable, 600) << "the word drawn light";
+    EXPECT_LT(greyed, usable * 2 / 3) << "and greyed with the button";
+}
+
+// Every button of the game's scenes and the prefabs they take carries a word
+// or an icon; those that appear near doors, locks and tools (hidden until a
+// volume shows them) and the HUD's use button carry a word.
+TEST(HudWords, EveryButtonSaysWhatItDoes) {
+    dusk::engine::Registry registry;
+    dusk::app::registerGameScripts(registry);
+    dusk::engine::SceneLoadOptions options;
+    options.contentDir = std::filesystem::path(DUSK_SOURCE_DIR) / "content";
+    int checked = 0, hidden = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(*options.contentDir / "scenes")) {
+        const std::string name = entry.path().stem().string();
+        dusk::engine::SceneLoadResult r = dusk::engine::loadScene(name, registry, options);
+        ASSERT_TRUE(r.ok()) << name;
+        const auto& objects = r.scene->objects;
+        auto has = [&](const dusk::engine::ObjectDesc& o, auto&& pred) {
+            return std::any_of(o.components.begin(), o.components.end(), pred);
+        };
+        auto isText = [](const dusk::engine::ComponentDesc& c) { return c.type == ComponentType::Text; };
+        auto isIcon = [](const dusk::engine::ComponentDesc& c) {
+            const auto* d = c.type == ComponentType::Image ? std::get_if<dusk::engine::ImageDesc>(&c.settings) : nullptr;
+            return d && !d->image.empty();
+        };
+        for (const dusk::engine::ObjectDesc& o : objects) {
+            if (!has(o, [](const dusk::engine::ComponentDesc& c) { return c.type == ComponentType::Button; })) continue;
+            bool word = has(o, isText);
+            for (int32_t child : o.children) word = word || has(objects[static_cast<size_t>(child)], isText);
+            // The HUD's own controls may start hidden too (the aim button until a gun is taken).
+            const bool hud = o.id.starts_with("touchHud/");
+            const bool mustSay = (!o.active && !hud) || o.id == "touchHud/interact";
+            EXPECT_TRUE(word || (!mustSay && has(o, isIcon))) << name << ": " << o.id;
+            ++checked;
+            hidden += !o.active && !hud;
+        }
+    }
+    EXPECT_GT(checked, 60);
+    EXPECT_GT(hidden, 40);
 }
 
 }  // namespace
