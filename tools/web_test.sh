@@ -81,3 +81,6 @@ if [ ! -d "$node_dir/node_modules/playwright-core" ]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$node_dir" --no-audit --no-fund --silent playwright-core@1
 fi
 NODE_PATH=$node_dir/node_modules node tests/web/browser_test.js "$build/site" "$scratch/native.jsonl" "${DUSK_WEB_PORT:-8100}"
+# Navigation and sound in the browser (the next port up).
+NODE_PATH=$node_dir/node_modules node tests/web/assets_test.js "$build" "$scratch/night-native.jsonl" \
+  "$(( ${DUSK_WEB_PORT:-8100} + 1 ))"
