@@ -6,21 +6,81 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace dusk::engine {
 
 namespace od = simdjson::ondemand;
 
+// The one way into a value's private parts: the reader fills them in.
+class JsonBuilder {
+public:
+    static void setNumber(JsonValue& v, double d) {
+        v.u_.number = d;
+        v.exactInteger_ = false;
+    }
+    static void setInteger(JsonValue& v, int64_t i) {
+        v.u_.integer = i;
+        v.exactInteger_ = true;
+    }
+    static void setText(JsonValue& v, const char* chars, uint32_t size) {
+        v.u_.chars = chars;
+        v.count_ = size;
+    }
+    static void setItems(JsonValue& v, JsonValue* items, uint32_t n) {
+        v.u_.items = items;
+        v.count_ = n;
+    }
+    static void setMembers(JsonValue& v, JsonMember* members, uint32_t n) {
+        v.u_.members = members;
+        v.count_ = n;
+    }
+};
+
+// Values and members hold no resources: blocks of them are copied as bytes
+// and dropped with the document without running anything.
+static_assert(std::is_trivially_copyable_v<JsonValue> && std::is_trivially_destructible_v<JsonValue>);
+static_assert(std::is_trivially_copyable_v<JsonMember> && std::is_trivially_destructible_v<JsonMember>);
+static_assert(sizeof(JsonValue) == 24, "a value is meant to stay small: a big level holds millions");
+
+double JsonValue::number() const {
+    if (type != Type::Number) return 0;
+    return exactInteger_ ? static_cast<double>(u_.integer) : u_.number;
+}
+
+int64_t JsonValue::integer() const {
+    if (type != Type::Number || !integral) return 0;
+    if (exactInteger_) return u_.integer;
+    // Held as a double: exact below 2^53, and beyond the 64-bit range only
+    // when it does not fit at all (unsigned 2^63 and up, 1e30, 1e19).
+    const double d = u_.number;
+    if (std::fabs(d) < 9.0e18) return static_cast<int64_t>(d);
+    return d < 0 ? INT64_MIN : INT64_MAX;
+}
+
+std::span<const JsonValue> JsonValue::items() const {
+    if (type != Type::Array || count_ == 0) return {};
+    return {u_.items, count_};
+}
+
+std::span<const JsonMember> JsonValue::members() const {
+    if (type != Type::Object || count_ == 0) return {};
+    return {u_.members, count_};
+}
+
 const JsonMember* JsonValue::member(std::string_view key) const {
-    for (const auto& m : members)
+    for (const auto& m : members())
         if (m.key == key) return &m;
     return nullptr;
 }
@@ -301,11 +361,110 @@ private:
     SyntaxFault fault_;
 };
 
-struct Storage {
-    simdjson::padded_string input;
-    od::parser parser;
-    JsonValue root;
+// The blocks a document's values, members and strings live in. A block is
+// filled front to back and never moves; blocks grow with the document, so
+// that a small prefab stays small and a big level is not a heap of pieces.
+class Arena {
+public:
+    void* take(size_t bytes, size_t align) {
+        size_t pad = padding(align);
+        if (bytes + pad > left_) {
+            if (bytes > kLargest / 4) return own(bytes);
+            next_ = std::min(kLargest, std::max(next_ * 2, bytes + align));
+            blocks_.emplace_back(new std::byte[next_]);
+            cur_ = blocks_.back().get();
+            left_ = next_;
+            pad = padding(align);
+        }
+        void* p = cur_ + pad;
+        cur_ += pad + bytes;
+        left_ -= pad + bytes;
+        return p;
+    }
+
+    template <class T>
+    T* copy(const T* from, size_t n) {
+        if (n == 0) return nullptr;
+        auto* to = static_cast<T*>(take(n * sizeof(T), alignof(T)));
+        std::memcpy(static_cast<void*>(to), from, n * sizeof(T));
+        return to;
+    }
+
+private:
+    static constexpr size_t kLargest = 256u << 10;
+
+    size_t padding(size_t align) const {
+        return (align - reinterpret_cast<uintptr_t>(cur_) % align) % align;
+    }
+    void* own(size_t bytes) {
+        blocks_.emplace_back(new std::byte[bytes]);
+        return blocks_.back().get();
+    }
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* cur_ = nullptr;
+    size_t left_ = 0;
+    size_t next_ = 2048;
 };
+
+}  // namespace
+
+class JsonTree {
+public:
+    Arena arena;
+    JsonValue root;
+
+    // Where a value sits: its container and its index there, or nothing for
+    // the root (and for a value of another document).
+    struct Place {
+        const JsonValue* container = nullptr;
+        uint32_t slot = 0;
+    };
+    Place find(const JsonValue& v) const {
+        std::call_once(indexed_, [this] { index(); });
+        const auto at = reinterpret_cast<uintptr_t>(&v);
+        auto it = std::upper_bound(blocks_.begin(), blocks_.end(), at,
+                                   [](uintptr_t a, const Block& b) { return a < b.begin; });
+        if (it == blocks_.begin()) return {};
+        --it;
+        if (at >= it->end) return {};
+        const size_t size = it->container->isArray() ? sizeof(JsonValue) : sizeof(JsonMember);
+        return {it->container, static_cast<uint32_t>((at - it->begin) / size)};
+    }
+
+private:
+    struct Block {
+        uintptr_t begin = 0;
+        uintptr_t end = 0;
+        const JsonValue* container = nullptr;
+    };
+
+    // Only paths need it, and only messages need paths: built on the first.
+    void index() const {
+        std::vector<const JsonValue*> todo{&root};
+        while (!todo.empty()) {
+            const JsonValue* v = todo.back();
+            todo.pop_back();
+            if (!v->items().empty()) {
+                blocks_.push_back({reinterpret_cast<uintptr_t>(v->items().data()),
+                                   reinterpret_cast<uintptr_t>(v->items().data() + v->items().size()), v});
+                for (const JsonValue& x : v->items()) todo.push_back(&x);
+            } else if (!v->members().empty()) {
+                blocks_.push_back({reinterpret_cast<uintptr_t>(v->members().data()),
+                                   reinterpret_cast<uintptr_t>(v->members().data() + v->members().size()), v});
+                for (const JsonMember& m : v->members()) todo.push_back(&m.value);
+            }
+        }
+        std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return a.begin < b.begin; });
+    }
+
+    mutable std::once_flag indexed_;
+    mutable std::vector<Block> blocks_;
+};
+
+const JsonValue& JsonDocument::value() const { return tree->root; }
+
+namespace {
 
 struct Segment {
     std::string_view key;
@@ -315,10 +474,10 @@ struct Segment {
 
 class Builder {
 public:
-    Builder(JsonDocument& doc, Storage& st)
-        : doc_(doc), root_(st.root), text_(st.input.data(), st.input.size()), cursor_(text_) {}
+    Builder(JsonDocument& doc, JsonTree& st, std::string_view text)
+        : doc_(doc), root_(st.root), arena_(st.arena), text_(text), cursor_(text_) {}
 
-    void run(od::parser& parser, simdjson::padded_string& input) {
+    void run(od::parser& parser, simdjson::padded_string_view input) {
         // simdjson asserts (in debug builds) rather than failing on nesting
         // beyond its limit: such a document never reaches it.
         if (deeperThan(SyntaxScanner::kMaxDepth)) {
@@ -388,7 +547,6 @@ public:
             fail(rest, "unexpected content after the end of the document");
             return;
         }
-        link(root);
     }
 
 private:
@@ -539,7 +697,10 @@ private:
         switch (t) {
         case od::json_type::string: {
             out.type = JsonValue::Type::String;
-            if (v.get_string().get(out.text)) return fail(p, "bad string");
+            std::string_view text;
+            if (v.get_string().get(text)) return fail(p, "bad string");
+            // The parser's buffer goes with the parser.
+            JsonBuilder::setText(out, arena_.copy(text.data(), text.size()), static_cast<uint32_t>(text.size()));
             return true;
         }
         case od::json_type::boolean: {
@@ -561,29 +722,26 @@ private:
                 // read it as a double; range checks come later.
                 const char* bad = numberErrorAt(p);
                 if (bad != p) return fail(bad, "bad number");
+                // An integer that simdjson refuses is beyond 64 bits, so its
+                // double stands beyond them too.
                 std::string token(p, numberEnd(p));
-                out.number = std::strtod(token.c_str(), nullptr);
+                JsonBuilder::setNumber(out, std::strtod(token.c_str(), nullptr));
                 out.integral = token.find_first_of(".eE") == std::string::npos;
-                if (out.integral) out.integer = token[0] == '-' ? INT64_MIN : INT64_MAX;
                 return true;
             }
             switch (num.get_number_type()) {
             case od::number_type::signed_integer:
-                out.integer = num.get_int64();
-                out.number = static_cast<double>(out.integer);
+                JsonBuilder::setInteger(out, num.get_int64());
                 out.integral = true;
                 break;
             case od::number_type::unsigned_integer:
-                out.number = static_cast<double>(num.get_uint64());
-                out.integer = INT64_MAX;
+                JsonBuilder::setNumber(out, static_cast<double>(num.get_uint64()));
                 out.integral = true;
                 break;
             default: {
                 double d = num.get_double();
-                out.number = d;
+                JsonBuilder::setNumber(out, d);
                 out.integral = std::isfinite(d) && std::floor(d) == d;
-                if (out.integral && std::fabs(d) < 9.0e18) out.integer = static_cast<int64_t>(d);
-                else if (out.integral) out.integer = d < 0 ? INT64_MIN : INT64_MAX;
             }
             }
             return true;
@@ -635,24 +793,34 @@ private:
         return p;
     }
 
+    // A container's elements gather at the end of a scratch list (its own
+    // elements' elements come and go before them) and move to their block
+    // in one piece when it closes.
     bool array(od::array& a, JsonValue& out) {
         out.type = JsonValue::Type::Array;
+        const size_t base = items_.size();
         size_t i = 0;
         for (auto elem : a) {
             od::value ev;
             if (std::move(elem).get(ev)) return failHere("unexpected character");
             stack_.push_back({{}, i, false});
-            out.items.emplace_back();
-            bool ok = value(ev, out.items.back());
+            JsonValue item;
+            bool ok = value(ev, item);
             stack_.pop_back();
             if (!ok) return false;
+            items_.push_back(item);
             ++i;
         }
-        return !doc_.syntaxError;
+        if (doc_.syntaxError) return false;
+        JsonValue* block = arena_.copy(items_.data() + base, items_.size() - base);
+        JsonBuilder::setItems(out, block, static_cast<uint32_t>(items_.size() - base));
+        items_.resize(base);
+        return true;
     }
 
     bool object(od::object& o, JsonValue& out) {
         out.type = JsonValue::Type::Object;
+        const size_t base = members_.size();
         for (auto fieldResult : o) {
             od::field f;
             if (std::move(fieldResult).get(f)) return failHere("unexpected character");
@@ -661,11 +829,11 @@ private:
             if (f.unescaped_key().get(key)) return fail(kp, "bad string");
             JsonMember m;
             cursor_.locate(static_cast<size_t>(kp - text_.data()), m.line, m.column);
-            m.key = key;
+            m.key = intern(key);
             stack_.push_back({key, 0, true});
             bool repeated = false;
-            for (const auto& prev : out.members)
-                if (prev.key == key) repeated = true;
+            for (size_t k = base; k < members_.size(); ++k)
+                if (members_[k].key == key) repeated = true;
             if (repeated) {
                 JsonProblem pr;
                 pr.line = m.line;
@@ -677,27 +845,30 @@ private:
             bool ok = value(f.value(), m.value);
             stack_.pop_back();
             if (!ok) return false;
-            if (!repeated) out.members.push_back(std::move(m));
+            if (!repeated) members_.push_back(m);
         }
-        return !doc_.syntaxError;
+        if (doc_.syntaxError) return false;
+        JsonMember* block = arena_.copy(members_.data() + base, members_.size() - base);
+        JsonBuilder::setMembers(out, block, static_cast<uint32_t>(members_.size() - base));
+        members_.resize(base);
+        return true;
     }
 
-    // Parent links are set once every vector has its final size.
-    static void link(JsonValue& v) {
-        for (uint32_t i = 0; i < v.items.size(); ++i) {
-            v.items[i].parent = &v;
-            v.items[i].slot = i;
-            link(v.items[i]);
-        }
-        for (uint32_t i = 0; i < v.members.size(); ++i) {
-            v.members[i].value.parent = &v;
-            v.members[i].value.slot = i;
-            link(v.members[i].value);
-        }
+    // A file names the same few keys over and over: each is stored once.
+    std::string_view intern(std::string_view key) {
+        auto it = keys_.find(key);
+        if (it != keys_.end()) return *it;
+        std::string_view kept(arena_.copy(key.data(), key.size()), key.size());
+        keys_.insert(kept);
+        return kept;
     }
 
     JsonDocument& doc_;
     JsonValue& root_;
+    Arena& arena_;
+    std::vector<JsonValue> items_;
+    std::vector<JsonMember> members_;
+    std::unordered_set<std::string_view> keys_;
     std::string_view text_;
     PositionCursor cursor_;
     od::document* docp_ = nullptr;
@@ -720,20 +891,19 @@ void appendKey(std::string& path, std::string_view key) {
     path += "\"]";
 }
 
-std::string jsonPath(const JsonValue& v) {
-    std::vector<const JsonValue*> chain;
-    for (const JsonValue* p = &v; p->parent; p = p->parent) chain.push_back(p);
+std::string jsonPath(const JsonDocument& doc, const JsonValue& v) {
+    std::vector<JsonTree::Place> chain;
+    for (JsonTree::Place p = doc.tree->find(v); p.container; p = doc.tree->find(*p.container)) chain.push_back(p);
     std::string s;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const JsonValue* node = *it;
-        if (node->parent->isArray()) appendIndex(s, node->slot);
-        else appendKey(s, node->parent->members[node->slot].key);
+        if (it->container->isArray()) appendIndex(s, it->slot);
+        else appendKey(s, it->container->members()[it->slot].key);
     }
     return s;
 }
 
-std::string jsonPath(const JsonValue& object, std::string_view key) {
-    std::string s = jsonPath(object);
+std::string jsonPath(const JsonDocument& doc, const JsonValue& object, std::string_view key) {
+    std::string s = jsonPath(doc, object);
     appendKey(s, key);
     return s;
 }
@@ -743,16 +913,19 @@ bool jsonEqual(const JsonValue& a, const JsonValue& b) {
     switch (a.type) {
     case JsonValue::Type::Null: return true;
     case JsonValue::Type::Bool: return a.boolean == b.boolean;
-    case JsonValue::Type::Number: return a.number == b.number;
-    case JsonValue::Type::String: return a.text == b.text;
-    case JsonValue::Type::Array:
-        if (a.items.size() != b.items.size()) return false;
-        for (size_t i = 0; i < a.items.size(); ++i)
-            if (!jsonEqual(a.items[i], b.items[i])) return false;
+    case JsonValue::Type::Number: return a.number() == b.number();
+    case JsonValue::Type::String: return a.text() == b.text();
+    case JsonValue::Type::Array: {
+        auto x = a.items();
+        auto y = b.items();
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (!jsonEqual(x[i], y[i])) return false;
         return true;
+    }
     case JsonValue::Type::Object:
-        if (a.members.size() != b.members.size()) return false;
-        for (const auto& m : a.members) {
+        if (a.members().size() != b.members().size()) return false;
+        for (const auto& m : a.members()) {
             const JsonValue* o = b.get(m.key);
             if (!o || !jsonEqual(m.value, *o)) return false;
         }
@@ -762,11 +935,17 @@ bool jsonEqual(const JsonValue& a, const JsonValue& b) {
 }
 
 namespace {
-JsonDocument parsePadded(std::shared_ptr<Storage> st) {
+// The parser and everything it allocated are gone when this returns; the
+// caller drops the text, so that only the tree is left for the loader.
+JsonDocument parsePadded(simdjson::padded_string_view input) {
+    auto st = std::make_shared<JsonTree>();
     JsonDocument doc;
-    Builder b(doc, *st);
-    b.run(st->parser, st->input);
-    doc.root = std::shared_ptr<const JsonValue>(st, &st->root);
+    {
+        od::parser parser;
+        Builder b(doc, *st, std::string_view(input.data(), input.size()));
+        b.run(parser, input);
+    }
+    doc.tree = std::move(st);
     return doc;
 }
 
@@ -779,9 +958,8 @@ std::string_view withoutMark(std::string_view text) {
 }  // namespace
 
 JsonDocument parseJson(std::string_view text) {
-    auto st = std::make_shared<Storage>();
-    st->input = simdjson::padded_string(withoutMark(text));
-    return parsePadded(std::move(st));
+    const simdjson::padded_string input(withoutMark(text));
+    return parsePadded(input);
 }
 
 bool parseJsonFile(const std::string& path, JsonDocument& out, std::string* why) {
@@ -804,8 +982,12 @@ bool parseJsonFile(const std::string& path, JsonDocument& out, std::string* why)
         return fail("cannot read the file");
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
-    // Counted while reading, whatever the file said its size was.
+    // Counted while reading, whatever the file said its size was. Read
+    // straight into a buffer with the parser's padding behind the text, so
+    // that the text is held once.
     std::string text;
+    const auto said = static_cast<uint64_t>(st.st_size);
+    if (said <= kMaxSceneFileBytes) text.reserve(static_cast<size_t>(said) + simdjson::SIMDJSON_PADDING);
     char buf[1 << 16];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
@@ -813,7 +995,11 @@ bool parseJsonFile(const std::string& path, JsonDocument& out, std::string* why)
         text.append(buf, n);
     }
     if (std::ferror(f)) return fail("cannot read the file");
-    out = parseJson(text);
+    closer.reset();
+    const size_t size = text.size();
+    const size_t mark = size - withoutMark(text).size();
+    text.resize(size + simdjson::SIMDJSON_PADDING, '\0');
+    out = parsePadded(simdjson::padded_string_view(text.data() + mark, size - mark, text.size() - mark));
     return true;
 }
 

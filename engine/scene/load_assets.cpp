@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 void Loader::readLayers(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         int index = -1;
         if (!m.key.empty() && m.key.size() <= 2 && std::all_of(m.key.begin(), m.key.end(), [](char c) {
                 return c >= '0' && c <= '9';
@@ -55,7 +55,7 @@ bool contentRelative(std::string_view p) {
 
 void Loader::readMaterials(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         const JsonValue& mv = m.value;
         if (!expectObject(ctx, mv)) continue;
         MaterialDesc d;
@@ -64,7 +64,7 @@ void Loader::readMaterials(FileCtx& ctx, const JsonValue& v) {
             if (readChoice(ctx, *kind, {"skybox", "surface"}, k)) d.kind = k == 0 ? MaterialKind::Skybox : MaterialKind::Surface;
         }
         bool sky = d.kind == MaterialKind::Skybox;
-        for (const JsonMember& s : mv.members) {
+        for (const JsonMember& s : mv.members()) {
             if (s.key == "kind") continue;
             if (sky && s.key == "top") readColor(ctx, s.value, d.top);
             else if (sky && s.key == "bottom") readColor(ctx, s.value, d.bottom);
@@ -93,13 +93,13 @@ void Loader::readPicture(const FileCtx& ctx, const JsonValue& v, std::string& pa
     if (options.warnings) {
         std::error_code ec;
         if (!fs::is_regular_file(contentDir / path, ec))
-            report(ctx, v.line, v.column, jsonPath(v), "no texture file \"" + path + "\"", true);
+            report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), "no texture file \"" + path + "\"", true);
     }
 }
 
 void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         std::string path;
         if (!readString(ctx, m.value, path)) continue;
         if (!contentRelative(path)) {
@@ -110,7 +110,7 @@ void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
             // What play would refuse to open, said as play says it.
             const std::string why = contentFileProblem(contentDir, contentDir / path);
             if (!why.empty())
-                report(ctx, m.value.line, m.value.column, jsonPath(m.value),
+                report(ctx, m.value.line, m.value.column, jsonPath(*ctx.doc, m.value),
                        why == "no such file" ? "no sound file \"" + path + "\"" : "sound file \"" + path + "\": " + why,
                        true);
         }
@@ -122,7 +122,7 @@ namespace {
 
 void readTrack(Loader& L, const FileCtx& ctx, const JsonValue& t, TrackDesc& d, float& lastTime) {
     if (!L.expectObject(ctx, t)) return;
-    for (const JsonMember& m : t.members) {
+    for (const JsonMember& m : t.members()) {
         if (m.key == "path") {
             L.readString(ctx, m.value, d.path);
         } else if (m.key == "property") {
@@ -130,17 +130,17 @@ void readTrack(Loader& L, const FileCtx& ctx, const JsonValue& t, TrackDesc& d, 
             if (L.readChoice(ctx, m.value, {"position", "rotation", "scale"}, k)) d.property = static_cast<TrackProperty>(k);
         } else if (m.key == "keys") {
             if (!L.expectArray(ctx, m.value)) continue;
-            for (const JsonValue& k : m.value.items) {
-                bool ok = k.isArray() && k.items.size() == 4 &&
-                          std::all_of(k.items.begin(), k.items.end(), [](const JsonValue& x) { return x.isNumber(); });
+            for (const JsonValue& k : m.value.items()) {
+                bool ok = k.isArray() && k.items().size() == 4 &&
+                          std::all_of(k.items().begin(), k.items().end(), [](const JsonValue& x) { return x.isNumber(); });
                 if (!ok) {
                     L.errorAt(ctx, k, "expected [t, x, y, z]");
                     continue;
                 }
                 TrackKey key;
-                if (!L.readFloat(ctx, k.items[0], key.time, Range::NonNegative)) continue;
-                if (!L.readFloat(ctx, k.items[1], key.value.x) || !L.readFloat(ctx, k.items[2], key.value.y) ||
-                    !L.readFloat(ctx, k.items[3], key.value.z))
+                if (!L.readFloat(ctx, k.items()[0], key.time, Range::NonNegative)) continue;
+                if (!L.readFloat(ctx, k.items()[1], key.value.x) || !L.readFloat(ctx, k.items()[2], key.value.y) ||
+                    !L.readFloat(ctx, k.items()[3], key.value.z))
                     continue;
                 lastTime = std::max(lastTime, key.time);
                 d.keys.push_back(key);
@@ -156,7 +156,7 @@ void readTrack(Loader& L, const FileCtx& ctx, const JsonValue& t, TrackDesc& d, 
 
 void readEvent(Loader& L, const FileCtx& ctx, const JsonValue& e, ClipEventDesc& d, float& lastTime) {
     if (!L.expectObject(ctx, e)) return;
-    for (const JsonMember& m : e.members) {
+    for (const JsonMember& m : e.members()) {
         if (m.key == "time") {
             if (L.readFloat(ctx, m.value, d.time, Range::NonNegative)) lastTime = std::max(lastTime, d.time);
         } else if (m.key == "script") {
@@ -176,17 +176,17 @@ void readClip(Loader& L, const FileCtx& ctx, const JsonValue& v, ClipDesc& d) {
     // Without a length a clip lasts until its last key or event.
     float lastTime = 0;
     bool hasLength = false;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         if (m.key == "length") {
             hasLength = L.readFloat(ctx, m.value, d.length, Range::NonNegative);
         } else if (m.key == "loop") {
             L.readBool(ctx, m.value, d.loop);
         } else if (m.key == "tracks") {
             if (!L.expectArray(ctx, m.value)) continue;
-            for (const JsonValue& t : m.value.items) readTrack(L, ctx, t, d.tracks.emplace_back(), lastTime);
+            for (const JsonValue& t : m.value.items()) readTrack(L, ctx, t, d.tracks.emplace_back(), lastTime);
         } else if (m.key == "events") {
             if (!L.expectArray(ctx, m.value)) continue;
-            for (const JsonValue& e : m.value.items) readEvent(L, ctx, e, d.events.emplace_back(), lastTime);
+            for (const JsonValue& e : m.value.items()) readEvent(L, ctx, e, d.events.emplace_back(), lastTime);
             std::stable_sort(d.events.begin(), d.events.end(),
                              [](const ClipEventDesc& a, const ClipEventDesc& b) { return a.time < b.time; });
         } else {
@@ -198,7 +198,7 @@ void readClip(Loader& L, const FileCtx& ctx, const JsonValue& v, ClipDesc& d) {
 
 bool readFlagMap(Loader& L, const FileCtx& ctx, const JsonValue& v, std::vector<std::pair<std::string, bool>>& out) {
     if (!L.expectObject(ctx, v)) return false;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         bool b = false;
         if (L.readBool(ctx, m.value, b)) out.emplace_back(std::string(m.key), b);
     }
@@ -211,7 +211,7 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
     auto& table = ctx.tables.animations;
     std::vector<const JsonMember*> machines;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         if (!expectObject(ctx, m.value)) continue;
         if (m.value.member("states")) {
             machines.push_back(&m);
@@ -230,7 +230,7 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
         const JsonValue& states = *mv.get("states");
         std::vector<std::string_view> names;  // a state whose clip is wrong still exists
         if (expectObject(ctx, states)) {
-            for (const JsonMember& s : states.members) {
+            for (const JsonMember& s : states.members()) {
                 names.push_back(s.key);
                 std::string clip;
                 if (!readString(ctx, s.value, clip)) continue;
@@ -243,9 +243,9 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
             }
         }
         auto isState = [&](const JsonValue& x) {
-            return x.isString() && std::find(names.begin(), names.end(), x.text) != names.end();
+            return x.isString() && std::find(names.begin(), names.end(), x.text()) != names.end();
         };
-        for (const JsonMember& m : mv.members) {
+        for (const JsonMember& m : mv.members()) {
             if (m.key == "states") continue;
             if (m.key == "parameters") {
                 readFlagMap(*this, ctx, m.value, sm.parameters);
@@ -254,10 +254,10 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
                     errorAt(ctx, m.value, "no state \"" + sm.start + "\"");
             } else if (m.key == "transitions") {
                 if (!expectArray(ctx, m.value)) continue;
-                for (const JsonValue& t : m.value.items) {
+                for (const JsonValue& t : m.value.items()) {
                     if (!expectObject(ctx, t)) continue;
                     TransitionDesc td;
-                    for (const JsonMember& k : t.members) {
+                    for (const JsonMember& k : t.members()) {
                         if (k.key == "from") {
                             if (readString(ctx, k.value, td.from) && td.from != "any" && !isState(k.value))
                                 errorAt(ctx, k.value, "no state \"" + td.from + "\"");
@@ -267,7 +267,7 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
                         } else if (k.key == "when") {
                             if (!readFlagMap(*this, ctx, k.value, td.when)) continue;
                             // A condition on a parameter nobody declared could never be met on purpose.
-                            for (const JsonMember& c : k.value.members) {
+                            for (const JsonMember& c : k.value.members()) {
                                 bool declared = std::any_of(sm.parameters.begin(), sm.parameters.end(),
                                                             [&](const auto& p) { return p.first == c.key; });
                                 if (!declared) errorKey(ctx, k.value, c, "no parameter \"" + std::string(c.key) + "\"");
@@ -291,7 +291,7 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
 
 void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& out) {
     if (!expectObject(ctx, v)) return;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         if (m.key == "skybox") {
             if (m.value.isNull()) continue;
             if (!readString(ctx, m.value, out.skybox) || out.skybox.empty()) continue;
@@ -306,7 +306,7 @@ void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& o
         } else if (m.key == "fog") {
             if (!expectObject(ctx, m.value)) continue;
             out.hasFog = true;
-            for (const JsonMember& f : m.value.members) {
+            for (const JsonMember& f : m.value.members()) {
                 if (f.key == "color") readColor(ctx, f.value, out.fog.color);
                 else if (f.key == "start") readFloat(ctx, f.value, out.fog.start, Range::NonNegative);
                 else if (f.key == "end") readFloat(ctx, f.value, out.fog.end, Range::NonNegative);
@@ -315,7 +315,7 @@ void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& o
         } else if (m.key == "navigation") {
             if (!expectObject(ctx, m.value)) continue;
             NavBakeDesc& n = out.navigation;
-            for (const JsonMember& f : m.value.members) {
+            for (const JsonMember& f : m.value.members()) {
                 if (f.key == "cellSize") readFloat(ctx, f.value, n.cellSize, Range::Positive);
                 else if (f.key == "agentRadius") readFloat(ctx, f.value, n.agentRadius, Range::NonNegative);
                 else if (f.key == "agentHeight") readFloat(ctx, f.value, n.agentHeight, Range::Positive);
@@ -350,7 +350,7 @@ void mergeOne(Loader& L, Map& into, const Map& from, const FileCtx& intoCtx, con
         if constexpr (std::is_integral_v<std::decay_t<decltype(key)>>) k = std::to_string(key);
         else k = key;
         const FileCtx& at = *e.ctx;
-        L.report(at, e.member->line, e.member->column, jsonPath(e.member->value),
+        L.report(at, e.member->line, e.member->column, jsonPath(*at.doc, e.member->value),
                  std::string(what) + " \"" + k + "\" is defined differently in " + (it->second.ctx ? it->second.ctx->file : intoCtx.file));
     }
 }

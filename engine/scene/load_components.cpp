@@ -123,7 +123,7 @@ struct SettingReader {
         if (m.key == "vertices") {
             if (!L.expectArray(ctx, m.value)) return true;
             std::vector<dusk::Vec3> vs;
-            for (const JsonValue& x : m.value.items) v3(x, vs.emplace_back());
+            for (const JsonValue& x : m.value.items()) v3(x, vs.emplace_back());
             d.vertices = std::move(vs);
             d.self = false;
             return true;
@@ -131,13 +131,13 @@ struct SettingReader {
         if (m.key == "triangles") {
             if (!L.expectArray(ctx, m.value)) return true;
             std::vector<std::array<int32_t, 3>> ts;
-            for (const JsonValue& x : m.value.items) {
-                bool ok = x.isArray() && x.items.size() == 3;
+            for (const JsonValue& x : m.value.items()) {
+                bool ok = x.isArray() && x.items().size() == 3;
                 std::array<int32_t, 3> t{};
                 for (size_t i = 0; ok && i < 3; ++i) {
-                    const JsonValue& n = x.items[i];
-                    ok = n.isNumber() && n.integral && n.integer >= 0 && n.integer <= INT32_MAX;
-                    if (ok) t[i] = static_cast<int32_t>(n.integer);
+                    const JsonValue& n = x.items()[i];
+                    ok = n.isNumber() && n.integral && n.integer() >= 0 && n.integer() <= INT32_MAX;
+                    if (ok) t[i] = static_cast<int32_t>(n.integer());
                 }
                 if (!ok) L.errorAt(ctx, x, "expected [i, j, k] vertex indices");
                 else ts.push_back(t);
@@ -194,7 +194,7 @@ struct SettingReader {
         if (m.key == "clips") {
             if (!L.expectArray(ctx, m.value)) return true;
             std::vector<std::string> clips;
-            for (const JsonValue& x : m.value.items)
+            for (const JsonValue& x : m.value.items())
                 if (std::string k; clipKey(x, k)) clips.push_back(k);
             d.clips = std::move(clips);
             return true;
@@ -270,7 +270,7 @@ struct SettingReader {
             if (!L.expectObject(ctx, m.value)) return true;
             d.hasPost = true;
             CameraPostDesc& p = d.post;
-            for (const JsonMember& x : m.value.members) {
+            for (const JsonMember& x : m.value.members()) {
                 if (x.key == "vignette") f(x.value, p.vignette, Range::Unit);
                 else if (x.key == "grain") f(x.value, p.grain, Range::Unit);
                 else if (x.key == "exposure") f(x.value, p.exposure);
@@ -292,7 +292,7 @@ struct SettingReader {
             int32_t t = L.resolveObject(ctx, m.value);
             if (t < 0) return true;
             if (!L.hasComponent(t, ComponentType::Rigidbody))
-                L.errorAt(ctx, m.value, "object \"" + std::string(m.value.text) + "\" has no Rigidbody");
+                L.errorAt(ctx, m.value, "object \"" + std::string(m.value.text()) + "\" has no Rigidbody");
             else
                 d.connectedBody = L.pending[static_cast<size_t>(t)].finalIndex;
             return true;
@@ -309,7 +309,7 @@ struct SettingReader {
         if (m.key == "useMotor") return b(m.value, d.useMotor), true;
         if (m.key == "motor") {
             if (!L.expectObject(ctx, m.value)) return true;
-            for (const JsonMember& x : m.value.members) {
+            for (const JsonMember& x : m.value.members()) {
                 if (x.key == "targetVelocity") f(x.value, d.motor.targetVelocity);
                 else if (x.key == "force") f(x.value, d.motor.force, Range::NonNegative);
                 else if (x.key == "freeSpin") b(x.value, d.motor.freeSpin);
@@ -440,7 +440,7 @@ void Loader::fillEngineComponent(const PendingComp& pc, int32_t owner, Component
                                 std::make_index_sequence<static_cast<size_t>(ComponentType::Count)>{});
     auto apply = [&](const Src& src, bool base) {
         SettingReader r{*this, *src.ctx, *src.v};
-        for (const JsonMember& m : src.v->members) {
+        for (const JsonMember& m : src.v->members()) {
             if (base && m.key == "type") continue;
             if (m.key == "enabled") {
                 readBool(*src.ctx, m.value, out.enabled);

@@ -32,7 +32,7 @@ void Loader::expandInstance(FileCtx& ctx, const JsonValue& v, int32_t parent, bo
     if (!id) errorMissing(ctx, v, "id");
     int32_t idx = newPending(ctx, id, parent, inTemplate, preIndex);
     const JsonValue* overrides = nullptr;
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         if (m.key == "components" || m.key == "children") {
             errorKey(ctx, v, m, "a prefab instance takes no \"" + std::string(m.key) + "\"");
         } else if (m.key == "overrides") {
@@ -51,7 +51,7 @@ void Loader::expandInstance(FileCtx& ctx, const JsonValue& v, int32_t parent, bo
         addPose();
         return;
     }
-    std::string name(prefabValue.text);
+    std::string name(prefabValue.text());
     if (!plainName(name)) {
         errorAt(ctx, prefabValue, "bad prefab name \"" + name + "\"");
         addPose();
@@ -81,7 +81,7 @@ void Loader::expandInstance(FileCtx& ctx, const JsonValue& v, int32_t parent, bo
     child.includer = &ctx;
     child.prefabName = name;
     child.instanceId = pending[static_cast<size_t>(idx)].key;
-    if (child.instanceId.empty()) child.instanceId = mapId(ctx, id && id->isString() ? id->text : "?");
+    if (child.instanceId.empty()) child.instanceId = mapId(ctx, id && id->isString() ? id->text() : "?");
     child.prefix = child.instanceId + "/";
     child.suffix = " (instance " + child.instanceId + " at " + where(ctx, v) + ")" + ctx.suffix;
     child.order = ctx.order;
@@ -114,7 +114,7 @@ std::pair<std::string_view, int> parseSelector(std::string_view sel) {
 }  // namespace
 
 void Loader::applyOverrides(FileCtx& ctx, FileCtx& child, const JsonValue& overrides, const std::string& prefab) {
-    for (const JsonMember& m : overrides.members) {
+    for (const JsonMember& m : overrides.members()) {
         auto it = ids_.find(mapId(child, m.key));
         if (m.key.empty() || it == ids_.end()) {
             errorKey(ctx, overrides, m, "no object \"" + std::string(m.key) + "\" in prefab " + prefab);
@@ -124,10 +124,10 @@ void Loader::applyOverrides(FileCtx& ctx, FileCtx& child, const JsonValue& overr
         const JsonValue& ov = m.value;
         if (!expectObject(ctx, ov)) continue;
         pending[static_cast<size_t>(target)].layers.push_back({PendingObj::LayerKind::Override, {&ov, &ctx}});
-        for (const JsonMember& k : ov.members) {
+        for (const JsonMember& k : ov.members()) {
             if (k.key == "components") {
                 if (!expectObject(ctx, k.value)) continue;
-                for (const JsonMember& s : k.value.members) {
+                for (const JsonMember& s : k.value.members()) {
                     auto [kind, nth] = parseSelector(s.key);
                     PendingComp* hit = nullptr;
                     int seen = 0;

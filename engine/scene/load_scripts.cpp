@@ -69,7 +69,7 @@ public:
                     L.errorAt(ctx, v, "this list cannot be set from a scene");
                     return false;
                 }
-                for (const JsonValue& x : v.items) ok = read(x, f, f.elem, out.list.emplace_back()) && ok;
+                for (const JsonValue& x : v.items()) ok = read(x, f, f.elem, out.list.emplace_back()) && ok;
                 return ok;
             }
             case FieldKind::Opaque: break;
@@ -83,12 +83,12 @@ private:
         out.kind = FieldValue::Kind::Int;
         if (v.isNumber()) {
             // Any 32-bit pattern: -1 and 0xFFFFFFFF are both "everything".
-            if (!v.integral || v.integer < std::numeric_limits<int32_t>::min() ||
-                v.integer > std::numeric_limits<uint32_t>::max()) {
+            if (!v.integral || v.integer() < std::numeric_limits<int32_t>::min() ||
+                v.integer() > std::numeric_limits<uint32_t>::max()) {
                 L.errorAt(ctx, v, "expected a 32-bit integer mask");
                 return false;
             }
-            out.i = static_cast<int32_t>(static_cast<uint32_t>(v.integer));
+            out.i = static_cast<int32_t>(static_cast<uint32_t>(v.integer()));
             return true;
         }
         if (!v.isArray()) {
@@ -97,7 +97,7 @@ private:
         }
         uint32_t mask = 0;
         bool ok = true;
-        for (const JsonValue& x : v.items) {
+        for (const JsonValue& x : v.items()) {
             int32_t layer = 0;
             if (L.readLayer(ctx, x, layer)) mask |= 1u << layer;
             else ok = false;
@@ -110,22 +110,22 @@ private:
         out.kind = FieldValue::Kind::Int;
         if (v.isString()) {
             for (const auto& [name, value] : f.enumMembers) {
-                if (name == v.text) {
+                if (name == v.text()) {
                     out.i = value;
                     return true;
                 }
             }
-            L.errorAt(ctx, v, "no member \"" + std::string(v.text) + "\" (expected one of " + quotedList(f.enumMembers) + ")");
+            L.errorAt(ctx, v, "no member \"" + std::string(v.text()) + "\" (expected one of " + quotedList(f.enumMembers) + ")");
             return false;
         }
         if (v.isNumber() && v.integral) {
             for (const auto& [name, value] : f.enumMembers) {
-                if (value == v.integer) {
+                if (value == v.integer()) {
                     out.i = value;
                     return true;
                 }
             }
-            L.errorAt(ctx, v, "no member with value " + std::to_string(v.integer) + " (expected one of " +
+            L.errorAt(ctx, v, "no member with value " + std::to_string(v.integer()) + " (expected one of " +
                                   quotedList(f.enumMembers) + ")");
             return false;
         }
@@ -156,16 +156,16 @@ private:
         out.kind = FieldValue::Kind::Object;
         int32_t t = -1;
         if (kind == FieldKind::Template && v.isString()) {
-            t = L.findId(L.mapId(ctx, v.text));
+            t = L.findId(L.mapId(ctx, v.text()));
             if (t < 0 || !L.pending[static_cast<size_t>(t)].templateRoot) {
-                L.errorAt(ctx, v, "no template with id \"" + std::string(v.text) + "\"");
+                L.errorAt(ctx, v, "no template with id \"" + std::string(v.text()) + "\"");
                 return false;
             }
         } else {
             t = L.resolveObject(ctx, v);
             if (t < 0) return false;
         }
-        std::string id(v.text);
+        std::string id(v.text());
         if (kind == FieldKind::Component && !L.hasComponent(t, f.component)) {
             L.errorAt(ctx, v, "object \"" + id + "\" has no " + kindLabel(f.component));
             return false;
@@ -186,8 +186,8 @@ private:
 
 void Loader::sceneNameWarning(const FileCtx& ctx, const JsonValue& v) {
     if (!options.warnings || !v.isString()) return;
-    if (!findScene(v.text, findOptions))
-        report(ctx, v.line, v.column, jsonPath(v), "no scene named \"" + std::string(v.text) + "\"", true);
+    if (!findScene(v.text(), findOptions))
+        report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), "no scene named \"" + std::string(v.text()) + "\"", true);
 }
 
 void Loader::fillScript(const PendingComp& pc, ComponentDesc& out) {
@@ -197,7 +197,7 @@ void Loader::fillScript(const PendingComp& pc, ComponentDesc& out) {
     const ClassSchema& cls = *pc.schema;
     auto apply = [&](const Src& src, bool base) {
         const FileCtx& ctx = *src.ctx;
-        for (const JsonMember& m : src.v->members) {
+        for (const JsonMember& m : src.v->members()) {
             if (base && m.key == "script") continue;
             if (m.key == "enabled") {
                 readBool(ctx, m.value, out.enabled);
@@ -209,7 +209,7 @@ void Loader::fillScript(const PendingComp& pc, ComponentDesc& out) {
             }
             if (!expectObject(ctx, m.value)) continue;
             FieldReader reader(*this, ctx);
-            for (const JsonMember& fm : m.value.members) {
+            for (const JsonMember& fm : m.value.members()) {
                 const FieldSchema* f = cls.field(fm.key);
                 if (!f || !f->sceneSet || f->kind == FieldKind::Opaque) {
                     errorKey(ctx, m.value, fm,
@@ -239,7 +239,7 @@ void Loader::fillScript(const PendingComp& pc, ComponentDesc& out) {
 void Loader::readBindings(const FileCtx& ctx, const JsonValue& v, std::vector<BindingDesc>& out, bool slider) {
     (void)slider;  // a slider's binding without `arg` gets the new value at run time
     if (!expectArray(ctx, v)) return;
-    for (const JsonValue& b : v.items) {
+    for (const JsonValue& b : v.items()) {
         if (!expectObject(ctx, b)) continue;
         BindingDesc d;
         bool ok = true;
@@ -250,7 +250,7 @@ void Loader::readBindings(const FileCtx& ctx, const JsonValue& v, std::vector<Bi
         const JsonValue* scriptValue = b.get("script");
         const JsonValue* actionValue = b.get("action");
         const JsonValue* argValue = b.get("arg");
-        for (const JsonMember& m : b.members)
+        for (const JsonMember& m : b.members())
             if (m.key != "target" && m.key != "script" && m.key != "action" && m.key != "arg") unknownKey(ctx, b, m);
         for (const char* k : {"target", "script", "action"})
             if (!b.member(k)) {
@@ -268,7 +268,7 @@ void Loader::readBindings(const FileCtx& ctx, const JsonValue& v, std::vector<Bi
                 errorAt(ctx, *scriptValue, "unknown script \"" + d.script + "\"");
                 ok = false;
             } else if (target >= 0 && !hasScript(target, d.script)) {
-                errorAt(ctx, *targetValue, "object \"" + std::string(targetValue->text) + "\" has no script " + d.script);
+                errorAt(ctx, *targetValue, "object \"" + std::string(targetValue->text()) + "\" has no script " + d.script);
                 ok = false;
             }
         }

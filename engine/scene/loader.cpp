@@ -174,15 +174,15 @@ void Loader::report(const FileCtx& ctx, uint32_t line, uint32_t column, std::str
 }
 
 void Loader::errorAt(const FileCtx& ctx, const JsonValue& v, std::string message) {
-    report(ctx, v.line, v.column, jsonPath(v), std::move(message));
+    report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), std::move(message));
 }
 
 void Loader::errorKey(const FileCtx& ctx, const JsonValue& object, const JsonMember& m, std::string message) {
-    report(ctx, m.line, m.column, jsonPath(object, m.key), std::move(message));
+    report(ctx, m.line, m.column, jsonPath(*ctx.doc, object, m.key), std::move(message));
 }
 
 void Loader::errorMissing(const FileCtx& ctx, const JsonValue& object, std::string_view key) {
-    report(ctx, object.line, object.column, jsonPath(object, key), "missing key \"" + std::string(key) + "\"");
+    report(ctx, object.line, object.column, jsonPath(*ctx.doc, object, key), "missing key \"" + std::string(key) + "\"");
 }
 
 void Loader::unknownKey(const FileCtx& ctx, const JsonValue& object, const JsonMember& m) {
@@ -203,11 +203,11 @@ bool Loader::readFloat(const FileCtx& ctx, const JsonValue& v, float& out, Range
         errorAt(ctx, v, "expected a number");
         return false;
     }
-    if (!(std::fabs(v.number) <= std::numeric_limits<float>::max())) {
+    if (!(std::fabs(v.number()) <= std::numeric_limits<float>::max())) {
         errorAt(ctx, v, "number out of range");
         return false;
     }
-    float f = static_cast<float>(v.number);
+    float f = static_cast<float>(v.number());
     switch (range) {
         case Range::Any: break;
         case Range::NonNegative:
@@ -238,11 +238,11 @@ bool Loader::readInt(const FileCtx& ctx, const JsonValue& v, int32_t& out) {
         errorAt(ctx, v, "expected an integer");
         return false;
     }
-    if (v.integer < std::numeric_limits<int32_t>::min() || v.integer > std::numeric_limits<int32_t>::max()) {
+    if (v.integer() < std::numeric_limits<int32_t>::min() || v.integer() > std::numeric_limits<int32_t>::max()) {
         errorAt(ctx, v, "integer out of 32-bit range");
         return false;
     }
-    out = static_cast<int32_t>(v.integer);
+    out = static_cast<int32_t>(v.integer());
     return true;
 }
 
@@ -251,7 +251,7 @@ bool Loader::readString(const FileCtx& ctx, const JsonValue& v, std::string& out
         errorAt(ctx, v, "expected a string");
         return false;
     }
-    out.assign(v.text);
+    out.assign(v.text());
     return true;
 }
 
@@ -260,16 +260,16 @@ namespace {
 // not an array of n numbers, or the item too large for a float (`range` set).
 const JsonValue* numbersOf(const JsonValue& v, size_t n, float* out, bool& range) {
     range = false;
-    if (!v.isArray() || v.items.size() != n) return &v;
+    if (!v.isArray() || v.items().size() != n) return &v;
     for (size_t i = 0; i < n; ++i)
-        if (!v.items[i].isNumber()) return &v;
+        if (!v.items()[i].isNumber()) return &v;
     for (size_t i = 0; i < n; ++i) {
-        const JsonValue& x = v.items[i];
-        if (!(std::fabs(x.number) <= std::numeric_limits<float>::max())) {
+        const JsonValue& x = v.items()[i];
+        if (!(std::fabs(x.number()) <= std::numeric_limits<float>::max())) {
             range = true;
             return &x;
         }
-        out[i] = static_cast<float>(x.number);
+        out[i] = static_cast<float>(x.number());
     }
     return nullptr;
 }
@@ -308,7 +308,7 @@ bool Loader::readColor(const FileCtx& ctx, const JsonValue& v, dusk::Color& out)
 bool Loader::readChoice(const FileCtx& ctx, const JsonValue& v, const std::vector<std::string_view>& names, int& out) {
     if (v.isString()) {
         for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == v.text) {
+            if (names[i] == v.text()) {
                 out = static_cast<int>(i);
                 return true;
             }
@@ -352,9 +352,9 @@ int32_t Loader::resolveObject(const FileCtx& ctx, const JsonValue& v) {
         errorAt(ctx, v, "expected an object id");
         return -1;
     }
-    auto it = ids_.find(mapId(ctx, v.text));
+    auto it = ids_.find(mapId(ctx, v.text()));
     if (it == ids_.end()) {
-        errorAt(ctx, v, "no object with id \"" + std::string(v.text) + "\"");
+        errorAt(ctx, v, "no object with id \"" + std::string(v.text()) + "\"");
         return -1;
     }
     return it->second;
@@ -388,11 +388,11 @@ bool Loader::hasScript(int32_t p, std::string_view cls) const {
 
 bool Loader::readLayer(const FileCtx& ctx, const JsonValue& v, int32_t& out) {
     if (v.isNumber()) {
-        if (!v.integral || v.integer < 0 || v.integer > 31) {
+        if (!v.integral || v.integer() < 0 || v.integer() > 31) {
             errorAt(ctx, v, "a layer index is an integer 0-31");
             return false;
         }
-        out = static_cast<int32_t>(v.integer);
+        out = static_cast<int32_t>(v.integer());
         return true;
     }
     if (!v.isString()) {
@@ -400,16 +400,16 @@ bool Loader::readLayer(const FileCtx& ctx, const JsonValue& v, int32_t& out) {
         return false;
     }
     for (const auto& [index, e] : ctx.tables.layers) {
-        if (e.value == v.text) {
+        if (e.value == v.text()) {
             out = index;
             return true;
         }
     }
-    if (v.text == "Default") {
+    if (v.text() == "Default") {
         out = 0;
         return true;
     }
-    errorAt(ctx, v, "no layer named \"" + std::string(v.text) + "\"");
+    errorAt(ctx, v, "no layer named \"" + std::string(v.text()) + "\"");
     return false;
 }
 
@@ -430,10 +430,10 @@ void Loader::processFile(FileCtx& ctx, bool asPrefab, const std::string& expecte
     const JsonValue* templates = nullptr;
     const JsonValue* settings = nullptr;
     const JsonValue* animations = nullptr;
-    for (const JsonMember& m : root.members) {
+    for (const JsonMember& m : root.members()) {
         const JsonValue& v = m.value;
         if (m.key == "format") {
-            if (!v.isNumber() || !v.integral || v.integer != 1) errorAt(ctx, v, "unsupported format (expected 1)");
+            if (!v.isNumber() || !v.integral || v.integer() != 1) errorAt(ctx, v, "unsupported format (expected 1)");
         } else if (m.key == "name") {
             std::string name;
             if (readString(ctx, v, name) && !expectedName.empty() && name != expectedName)
@@ -465,7 +465,7 @@ void Loader::processFile(FileCtx& ctx, bool asPrefab, const std::string& expecte
     // objects with one id the later one is reported.
     auto collectTemplates = [&] {
         if (!templates || !expectArray(ctx, *templates)) return;
-        for (const JsonValue& t : templates->items) {
+        for (const JsonValue& t : templates->items()) {
             int32_t before = static_cast<int32_t>(pending.size());
             collectObject(ctx, t, -1, true, -1);
             // The root is the first object the template made (an instance's
@@ -482,17 +482,17 @@ void Loader::processFile(FileCtx& ctx, bool asPrefab, const std::string& expecte
         if (!objects) {
             errorMissing(ctx, root, "objects");
         } else if (expectArray(ctx, *objects)) {
-            if (objects->items.size() != 1) {
+            if (objects->items().size() != 1) {
                 errorAt(ctx, *objects, "a prefab holds exactly one root object");
             } else {
-                const JsonValue& r = objects->items[0];
+                const JsonValue& r = objects->items()[0];
                 if (const JsonValue* id = r.isObject() ? r.get("id") : nullptr; id && id->isString())
-                    ctx.rootInner.assign(id->text);
+                    ctx.rootInner.assign(id->text());
                 collectObject(ctx, r, parent, inTemplate, preIndex);
             }
         }
     } else if (objects && expectArray(ctx, *objects)) {
-        for (const JsonValue& o : objects->items) collectObject(ctx, o, -1, false, -1);
+        for (const JsonValue& o : objects->items()) collectObject(ctx, o, -1, false, -1);
     }
     if (!templatesFirst) collectTemplates();
     // After the objects: the sky may come from a prefab's materials.
@@ -521,7 +521,7 @@ int32_t Loader::newPending(FileCtx& ctx, const JsonValue* idValue, int32_t paren
         errorAt(ctx, *idValue, "expected a string");
         return idx;
     }
-    std::string_view id = idValue->text;
+    std::string_view id = idValue->text();
     p.writtenId.assign(id);
     if (id.empty()) {
         errorAt(ctx, *idValue, "an id cannot be empty");
@@ -543,7 +543,7 @@ int32_t Loader::newPending(FileCtx& ctx, const JsonValue* idValue, int32_t paren
 
 void Loader::classifyComponents(FileCtx& ctx, const JsonValue& list, int32_t owner) {
     if (!expectArray(ctx, list)) return;
-    for (const JsonValue& c : list.items) {
+    for (const JsonValue& c : list.items()) {
         PendingComp pc;
         pc.base = {&c, &ctx};
         if (!expectObject(ctx, c)) {
@@ -558,8 +558,8 @@ void Loader::classifyComponents(FileCtx& ctx, const JsonValue& list, int32_t own
             if (!type->isString()) {
                 errorAt(ctx, *type, "expected a string");
             } else {
-                pc.type = componentTypeFromName(type->text);
-                if (pc.type == ComponentType::Count) errorAt(ctx, *type, "unknown component type \"" + std::string(type->text) + "\"");
+                pc.type = componentTypeFromName(type->text());
+                if (pc.type == ComponentType::Count) errorAt(ctx, *type, "unknown component type \"" + std::string(type->text()) + "\"");
                 else pc.usable = true;
             }
         } else if (script) {
@@ -567,9 +567,9 @@ void Loader::classifyComponents(FileCtx& ctx, const JsonValue& list, int32_t own
             if (!script->isString()) {
                 errorAt(ctx, *script, "expected a string");
             } else {
-                pc.script = script->text;
-                pc.schema = schemas.findClass(script->text);
-                if (!pc.schema) errorAt(ctx, *script, "unknown script \"" + std::string(script->text) + "\"");
+                pc.script = script->text();
+                pc.schema = schemas.findClass(script->text());
+                if (!pc.schema) errorAt(ctx, *script, "unknown script \"" + std::string(script->text()) + "\"");
                 else pc.usable = true;
             }
         } else {
@@ -599,12 +599,12 @@ void Loader::collectObject(FileCtx& ctx, const JsonValue& v, int32_t parent, boo
     if (!id) errorMissing(ctx, v, "id");
     int32_t idx = newPending(ctx, id, parent, inTemplate, preIndex);
     pending[static_cast<size_t>(idx)].base = {&v, &ctx};
-    for (const JsonMember& m : v.members) {
+    for (const JsonMember& m : v.members()) {
         if (m.key == "components") {
             classifyComponents(ctx, m.value, idx);
         } else if (m.key == "children") {
             if (expectArray(ctx, m.value))
-                for (const JsonValue& c : m.value.items) collectObject(ctx, c, idx, inTemplate, -1);
+                for (const JsonValue& c : m.value.items()) collectObject(ctx, c, idx, inTemplate, -1);
         } else if (m.key != "id" && m.key != "name" && m.key != "tag" && m.key != "layer" && m.key != "active" &&
                    m.key != "position" && m.key != "rotation" && m.key != "scale") {
             unknownKey(ctx, v, m);
@@ -616,7 +616,7 @@ void Loader::collectObject(FileCtx& ctx, const JsonValue& v, int32_t parent, boo
 
 void Loader::applyObjectProps(ObjectDesc& d, const Src& s, bool pose) {
     const FileCtx& ctx = *s.ctx;
-    for (const JsonMember& m : s.v->members) {
+    for (const JsonMember& m : s.v->members()) {
         const JsonValue& v = m.value;
         if (m.key == "position") readVec3(ctx, v, d.position);
         else if (m.key == "rotation") readVec3(ctx, v, d.rotation);

@@ -138,9 +138,9 @@ public:
     /// Every number in `v` as the engine writes it.
     void numbers(const JsonValue& v) {
         if (v.isArray())
-            for (const JsonValue& x : v.items) numbers(x);
+            for (const JsonValue& x : v.items()) numbers(x);
         else if (v.isObject())
-            for (const engine::JsonMember& m : v.members) numbers(m.value);
+            for (const engine::JsonMember& m : v.members()) numbers(m.value);
         else if (v.isNumber())
             number(v);
     }
@@ -190,8 +190,8 @@ void checkEvent(LineCheck& c, const JsonValue& e, std::string_view ev) {
     for (const auto& [where, allowed] : choices()) {
         if (where.first != ev) continue;
         const JsonValue* v = e.get(where.second);
-        if (v && v->isString() && !allowed.count(v->text))
-            c.problem(std::string(ev) + "." + std::string(where.second) + " \"" + std::string(v->text) +
+        if (v && v->isString() && !allowed.count(v->text()))
+            c.problem(std::string(ev) + "." + std::string(where.second) + " \"" + std::string(v->text()) +
                       "\" is not one it takes");
     }
     if (ev == "ads") {
@@ -202,12 +202,12 @@ void checkEvent(LineCheck& c, const JsonValue& e, std::string_view ev) {
         } else {
             const JsonValue& name = op ? *op : *event;
             const auto& table = op ? adsOps() : adsEvents();
-            const auto it = name.isString() ? table.find(name.text) : table.end();
+            const auto it = name.isString() ? table.find(name.text()) : table.end();
             if (it == table.end()) c.problem(std::string("ads ") + (op ? "op" : "event") + " is not one the substitute has");
-            else c.keys(e, "ads " + std::string(name.text), it->second);
+            else c.keys(e, "ads " + std::string(name.text()), it->second);
         }
-        if (const JsonValue* key = e.get("appKey"); key && key->isString() && key->text.size() > 4)
-            if (key->text.substr(0, key->text.size() - 4).find_first_not_of('*') != std::string_view::npos)
+        if (const JsonValue* key = e.get("appKey"); key && key->isString() && key->text().size() > 4)
+            if (key->text().substr(0, key->text().size() - 4).find_first_not_of('*') != std::string_view::npos)
                 c.problem("ads.appKey shows more than its last four characters");
     }
     if (ev == "anim" && !(c.has(e, "play") || c.has(e, "enabled") || (c.has(e, "param") && c.has(e, "value"))))
@@ -215,17 +215,17 @@ void checkEvent(LineCheck& c, const JsonValue& e, std::string_view ev) {
     if (ev == "nav" && !(c.has(e, "dest") || c.has(e, "speed"))) c.problem("nav carries \"dest\" or \"speed\"");
     if (ev == "audio") {
         const JsonValue* op = e.get("op");
-        const bool atPoint = op && op->isString() && op->text == "oneshot" && c.has(e, "at");
+        const bool atPoint = op && op->isString() && op->text() == "oneshot" && c.has(e, "at");
         if (atPoint == c.has(e, "obj")) c.problem("audio carries \"obj\", or (a one-shot at a point) \"at\"");
     }
     if (ev == "snapshot") {
         if (const JsonValue* list = e.get("objects"); list && list->isArray())
-            for (const JsonValue& o : list->items)
+            for (const JsonValue& o : list->items())
                 c.keys(o, "snapshot object",
                        {{"id", Kind::Str}, {"active", Kind::Bool}, {"layer", Kind::Int}, {"parent", Kind::StrOrNull},
                         {"pos", Kind::List}, {"rot", Kind::List}});
         if (const JsonValue* list = e.get("scripts"); list && list->isArray())
-            for (const JsonValue& s : list->items)
+            for (const JsonValue& s : list->items())
                 c.keys(s, "snapshot script",
                        {{"obj", Kind::Str}, {"script", Kind::Str}, {"enabled", Kind::Bool}, {"fields", Kind::Map}});
     }
@@ -248,21 +248,21 @@ std::vector<std::string> checkTrace(const std::vector<std::string>& lines) {
             c.problem("not an object");
             continue;
         }
-        if (e.members.size() < 2 || e.members[0].key != "f" || e.members[1].key != "ev") {
+        if (e.members().size() < 2 || e.members()[0].key != "f" || e.members()[1].key != "ev") {
             c.problem("does not open with \"f\" and \"ev\"");
             continue;
         }
-        const JsonValue& f = e.members[0].value;
-        if (!f.isNumber() || !f.integral || f.integer < 0) {
+        const JsonValue& f = e.members()[0].value;
+        if (!f.isNumber() || !f.integral || f.integer() < 0) {
             c.problem("\"f\" is not a frame number");
         } else {
-            if (f.integer < lastFrame)
-                c.problem("frame " + std::to_string(f.integer) + " after frame " + std::to_string(lastFrame));
-            lastFrame = f.integer;
+            if (f.integer() < lastFrame)
+                c.problem("frame " + std::to_string(f.integer()) + " after frame " + std::to_string(lastFrame));
+            lastFrame = f.integer();
         }
-        const JsonValue& ev = e.members[1].value;
+        const JsonValue& ev = e.members()[1].value;
         if (!ev.isString()) c.problem("\"ev\" is not a string");
-        else checkEvent(c, e, ev.text);
+        else checkEvent(c, e, ev.text());
         c.numbers(e);
     }
     return out;
