@@ -40,6 +40,25 @@ if [ "$(cat "$node_dir/node_modules/@recast-navigation/core/package.json" 2>/dev
     "@recast-navigation/core@$recast_version" "@recast-navigation/wasm@$recast_version"
 fi
 
+# Header-only libraries read by the engine itself (tinygltf and the JSON
+# library it is written on, stb's font and picture readers): Debian's installed headers, as the native build
+# uses them. Copied whenever one is missing, so a prefix made before they were
+# needed gains them without being built again.
+mkdir -p "$prefix/include"
+for h in tiny_gltf.h nlohmann stb; do
+  if [ ! -e "$prefix/include/$h" ]; then
+    if [ ! -e "/usr/include/$h" ]; then
+      echo "web setup: /usr/include/$h is missing (tools/setup.sh installs it)" >&2
+      exit 1
+    fi
+    # Through a scratch copy, so a build reading the prefix never sees half of it.
+    tmp=$(mktemp -d "$prefix/include/.copy.XXXXXX")
+    cp -r "/usr/include/$h" "$tmp/"
+    mv -T "$tmp/$h" "$prefix/include/$h" 2>/dev/null || true  # another run may have been first
+    rm -rf "$tmp"
+  fi
+done
+
 # The stamp names what the prefix holds; a prefix made before libsndfile
 # joined is completed rather than rebuilt (each library below is skipped
 # once it is there).
@@ -153,7 +172,7 @@ if [ ! -f "$prefix/lib/libsndfile.a" ]; then
 fi
 
 # Header-only libraries: Debian's installed headers, as the native build uses them.
-for dir in fast_float stb; do
+for dir in fast_float; do
   if [ ! -d "/usr/include/$dir" ]; then
     echo "web setup: /usr/include/$dir is missing (tools/setup.sh installs it)" >&2
     exit 1

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
 #include "engine/core/engine.h"
+#include "engine/model/model_file.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
@@ -116,14 +118,115 @@ void fillRect(const UiProgram& ui, const engine::ScreenRect& r, const Color& col
     fillUiRect(ui, r.x, r.y, r.w, r.h, color);
 }
 
-/// A mesh to draw: its matrices, material and shape.
+/// Vertex and index buffers of one triangle list.
+struct GpuShape {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+};
+
+/// A model file on the GPU: a triangle list per primitive with the material
+/// it carries. Uploaded once, shared by every Mesh that shows the file.
+struct GpuModel {
+    struct Part {
+        GpuShape shape;
+        engine::MaterialDesc mat;
+    };
+    std::vector<Part> parts;
+    Vec3 centre;         // of its bounds, in the model's frame
+    float radius = 0;    // of the sphere around those bounds
+};
+
+/// A mesh to draw: its matrices, material and shape, or the model it shows
+/// (then `mat`, when not null, stands in for each of the model's materials).
 struct DrawItem {
     Mat4 model;
     std::array<float, 9> normal;
     const engine::MaterialDesc* mat;
     size_t shape;
     Vec3 scale;
+    const GpuModel* parts = nullptr;
+    bool inView = true;  // false: only its shadow can show
 };
+
+GpuShape upload(const MeshData& data) {
+    GpuShape s;
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ebo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uAxis)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, tx)));
+    s.count = static_cast<GLsizei>(data.indices.size());
+    return s;
+}
+
+void drop(GpuShape& s) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ebo);
+}
+
+void drawTriangles(const GpuShape& s) {
+    glBindVertexArray(s.vao);
+    glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
+}
+
+/// A model's triangle lists in the layout of the built-in shapes: its
+/// texture coordinates follow no object axis (the file's own, unscaled).
+GpuModel uploadModel(const engine::ModelData& m) {
+    GpuModel g;
+    for (const engine::ModelPrimitive& p : m.primitives) {
+        MeshData data;
+        data.indices = p.indices;
+        data.vertices.reserve(p.vertices.size());
+        for (const engine::ModelVertex& v : p.vertices) {
+            MeshVertex mv{v.px, v.py, v.pz, v.nx, v.ny, v.nz};
+            mv.u = v.u, mv.v = v.v;
+            data.vertices.push_back(mv);
+        }
+        engine::MaterialDesc mat;
+        mat.color = p.material.color;
+        mat.emissive = p.material.emissive;
+        mat.texture = p.material.texture;
+        mat.tile = p.material.tile;
+        g.parts.push_back({upload(data), mat});
+    }
+    g.centre = (m.boundsMin + m.boundsMax) * 0.5f;
+    g.radius = (m.boundsMax - m.boundsMin).length() * 0.5f;
+    return g;
+}
+
+/// Whether a sphere lies wholly outside one of the view's six planes.
+bool outsideView(const Mat4& vp, const Vec3& c, float r) {
+    const float* m = vp.m;  // column-major
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float sgn = (i % 2) ? -1.0f : 1.0f;
+        const float a = m[3] + sgn * m[row], b = m[7] + sgn * m[4 + row], cc = m[11] + sgn * m[8 + row],
+                    d = m[15] + sgn * m[12 + row];
+        const float len = std::sqrt(a * a + b * b + cc * cc);
+        if (len > 0 && (a * c.x + b * c.y + cc * c.z + d) / len < -r) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -137,11 +240,22 @@ int fitSamples(int asked, const std::vector<int>& supported) {
 struct Renderer::Gpu {
     GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0;
-    struct Shape {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei count = 0;
-    };
-    std::array<Shape, 5> shapes;
+    std::array<GpuShape, 5> shapes;
+    // Model files by their content-relative path; one that cannot be read
+    // stays here with no parts, reported once.
+    std::unordered_map<std::string, GpuModel> models;
+    std::optional<std::filesystem::path> contentDir;
+    std::ostream* log = nullptr;
+    const GpuModel& model(const std::string& path) {
+        auto it = models.find(path);
+        if (it != models.end()) return it->second;
+        GpuModel& g = models[path];
+        const std::filesystem::path dir = contentDir.value_or("content");
+        engine::ModelLoad m = engine::loadModel(dir, dir / path);
+        if (m.model) g = uploadModel(*m.model);
+        else if (log) *log << "model file \"" << path << "\": " << m.error << "\n";
+        return g;
+    }
     // Multisampled target (when samples > 0), resolved by a blit into the
     // scene texture; with no samples the scene is drawn into that texture.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -192,11 +306,9 @@ struct Renderer::Gpu {
 
     ~Gpu() {
         dropTarget();
-        for (Shape& s : shapes) {
-            glDeleteVertexArrays(1, &s.vao);
-            glDeleteBuffers(1, &s.vbo);
-            glDeleteBuffers(1, &s.ebo);
-        }
+        for (GpuShape& s : shapes) drop(s);
+        for (auto& [path, m] : models)
+            for (GpuModel::Part& p : m.parts) drop(p.shape);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteProgram(meshProgram);
         glDeleteProgram(skyProgram);
@@ -295,35 +407,7 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     g.postTint = loc(g.postProgram, "uTint");
 
     glGenVertexArrays(1, &g.emptyVao);
-    for (size_t i = 0; i < g.shapes.size(); ++i) {
-        MeshData data = buildShape(static_cast<engine::MeshShape>(i));
-        Gpu::Shape& s = g.shapes[i];
-        glGenVertexArrays(1, &s.vao);
-        glGenBuffers(1, &s.vbo);
-        glGenBuffers(1, &s.ebo);
-        glBindVertexArray(s.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, u)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, uAxis)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, tx)));
-        s.count = static_cast<GLsizei>(data.indices.size());
-    }
+    for (size_t i = 0; i < g.shapes.size(); ++i) g.shapes[i] = upload(buildShape(static_cast<engine::MeshShape>(i)));
     glBindVertexArray(0);
 
     // Sample counts the device offers for colour renderbuffers, largest first.
@@ -344,6 +428,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::setContentDir(const std::filesystem::path& dir, std::ostream* log) {
     gpu_->textures.setContentDir(dir, log);
+    gpu_->contentDir = dir;
+    gpu_->log = log;
 }
 
 bool Renderer::takeSamplesChanged() {
@@ -552,7 +638,19 @@ void Renderer::gatherScene(engine::Engine& engine, const View& view, DrawList& l
                 Quat r;
                 view.pose(o, p, r);
                 const Vec3 sc = engine.worldScale(o);
-                list.items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape), sc});
+                const GpuModel* parts = nullptr;
+                bool inView = true;
+                if (!md.model.empty()) {
+                    parts = &gpu_->model(md.model);
+                    if (parts->parts.empty()) continue;
+                    // Models are the many-triangle meshes: off screen, they are drawn only into shadows.
+                    const float grow = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
+                    const Vec3 at = p + r.rotate({parts->centre.x * sc.x, parts->centre.y * sc.y, parts->centre.z * sc.z});
+                    inView = !outsideView(view.viewProj, at, parts->radius * grow);
+                    if (md.material.empty()) mat = nullptr;
+                }
+                list.items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape), sc,
+                                      parts, inView});
             }
             if (c.type != ComponentType::Light) continue;
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
@@ -640,8 +738,9 @@ void Renderer::drawShadowMaps(const View& view, DrawList& list, int target) {
             glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, lightViewProj.m);
             for (const DrawItem& it : list.items) {
                 glUniformMatrix4fv(g.depthModel, 1, GL_FALSE, it.model.m);
-                glBindVertexArray(g.shapes[it.shape].vao);
-                glDrawElements(GL_TRIANGLES, g.shapes[it.shape].count, GL_UNSIGNED_INT, nullptr);
+                if (!it.parts) drawTriangles(g.shapes[it.shape]);
+                else
+                    for (const GpuModel::Part& part : it.parts->parts) drawTriangles(part.shape);
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -704,11 +803,9 @@ void Renderer::drawMeshes(const engine::SceneDesc* scene, const View& view, cons
     }
     glUniform1i(g.uTex, 2);
     glUniform1i(g.uNormalTex, 3);
-    for (const DrawItem& it : list.items) {
-        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, it.model.m);
-        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, it.normal.data());
-        const GLuint tex = g.textures.get(it.mat->texture, view.q);
-        const GLuint normalTex = g.textures.get(it.mat->normalMap, view.q);
+    auto drawWith = [&](const DrawItem& it, const engine::MaterialDesc& mat, const GpuShape& shape) {
+        const GLuint tex = g.textures.get(mat.texture, view.q);
+        const GLuint normalTex = g.textures.get(mat.normalMap, view.q);
         glUniform1i(g.uTextured, tex ? 1 : 0);
         glUniform1i(g.uNormalMapped, normalTex ? 1 : 0);
         if (tex || normalTex) {
@@ -717,13 +814,20 @@ void Renderer::drawMeshes(const engine::SceneDesc* scene, const View& view, cons
             glActiveTexture(GL_TEXTURE3);
             glBindTexture(GL_TEXTURE_2D, normalTex);
             glUniform4f(g.uScale, it.scale.x, it.scale.y, it.scale.z, 1);
-            glUniform1f(g.uTile, it.mat->tile);
+            glUniform1f(g.uTile, mat.tile);
         }
-        glUniform4f(g.uColor, it.mat->color.r, it.mat->color.g, it.mat->color.b, it.mat->color.a);
-        glUniform3f(g.uEmissive, it.mat->emissive.r, it.mat->emissive.g, it.mat->emissive.b);
-        glUniform1i(g.uUnlit, it.mat->unlit ? 1 : 0);
-        glBindVertexArray(g.shapes[it.shape].vao);
-        glDrawElements(GL_TRIANGLES, g.shapes[it.shape].count, GL_UNSIGNED_INT, nullptr);
+        glUniform4f(g.uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+        glUniform3f(g.uEmissive, mat.emissive.r, mat.emissive.g, mat.emissive.b);
+        glUniform1i(g.uUnlit, mat.unlit ? 1 : 0);
+        drawTriangles(shape);
+    };
+    for (const DrawItem& it : list.items) {
+        if (!it.inView) continue;
+        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, it.model.m);
+        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, it.normal.data());
+        if (!it.parts) drawWith(it, *it.mat, g.shapes[it.shape]);
+        else
+            for (const GpuModel::Part& part : it.parts->parts) drawWith(it, it.mat ? *it.mat : part.mat, part.shape);
     }
 }
 

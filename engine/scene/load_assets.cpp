@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/model/model_file.h"
 #include "engine/scene/content_path.h"
 #include "engine/scene/load_context.h"
 
@@ -95,6 +96,27 @@ void Loader::readPicture(const FileCtx& ctx, const JsonValue& v, std::string& pa
         if (!fs::is_regular_file(contentDir / path, ec))
             report(ctx, v.line, v.column, jsonPath(*ctx.doc, v), "no texture file \"" + path + "\"", true);
     }
+}
+
+void Loader::readModel(const FileCtx& ctx, const JsonValue& v, std::string& path) {
+    std::string p;
+    if (!readString(ctx, v, p)) return;
+    if (!contentRelative(p)) {
+        errorAt(ctx, v, "a model path is relative to the content folder, inside it");
+        return;
+    }
+    const std::string ext = fs::path(p).extension().string();
+    if (ext != ".glb" && ext != ".gltf") {
+        errorAt(ctx, v, "model file \"" + p + "\": a model is a .glb or .gltf file");
+        return;
+    }
+    std::string why = contentFileProblem(contentDir, contentDir / p);
+    if (why.empty()) why = loadModel(contentDir, contentDir / p).error;
+    if (!why.empty()) {
+        errorAt(ctx, v, "model file \"" + p + "\": " + why);
+        return;
+    }
+    path = p;
 }
 
 void Loader::readClips(FileCtx& ctx, const JsonValue& v) {

@@ -324,6 +324,17 @@ struct SettingReader {
             int k = 0;
             if (L.readChoice(ctx, m.value, {"box", "sphere", "capsule", "plane", "cylinder"}, k))
                 d.shape = static_cast<MeshShape>(k);
+            // A prefab instance that gives a shape puts it in place of the model.
+            d.model.clear();
+            return true;
+        }
+        if (m.key == "model") {
+            if (object.get("shape")) {
+                L.errorAt(ctx, m.value, "a Mesh takes \"shape\" or \"model\", not both");
+                return true;
+            }
+            if (m.value.isNull()) d.model.clear();
+            else L.readModel(ctx, m.value, d.model);
             return true;
         }
         if (m.key == "material") {
@@ -469,6 +480,15 @@ void Loader::checkComponent(const PendingComp& pc, int32_t owner, const Componen
         if (!hasComponent(owner, t))
             errorAt(ctx, at, std::string(type) + " needs a " + std::string(componentTypeName(t)) + " on its object");
     };
+    // Whether the object's Mesh shows a model.
+    auto meshModel = [&](int32_t obj) {
+        const PendingObj& q = pending[static_cast<size_t>(obj)];
+        const ObjectDesc& qd = scene.objects[static_cast<size_t>(q.finalIndex)];
+        for (size_t i = 0; i < q.comps.size() && i < qd.components.size(); ++i)
+            if (q.comps[i].usable && !q.comps[i].isScript && q.comps[i].type == ComponentType::Mesh)
+                return !std::get<MeshDesc>(qd.components[i].settings).model.empty();
+        return false;
+    };
     // The scripts that a clip's events call must be on the animated object.
     auto checkClip = [&](const std::string& key) {
         auto it = scene.animations.find(key);
@@ -493,6 +513,8 @@ void Loader::checkComponent(const PendingComp& pc, int32_t owner, const Componen
             if (d.self) {
                 if (!hasComponent(owner, ComponentType::Mesh))
                     errorAt(ctx, at, "MeshCollider with mesh \"self\" needs a Mesh on its object");
+                else if (meshModel(owner))
+                    errorAt(ctx, at, "MeshCollider with mesh \"self\" cannot use a Mesh's model (models are drawn only)");
             } else if (d.vertices.empty() || d.triangles.empty()) {
                 errorAt(ctx, at, "MeshCollider needs both \"vertices\" and \"triangles\"");
             } else {

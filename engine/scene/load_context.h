@@ -149,6 +149,9 @@ public:
     void readClips(FileCtx& ctx, const JsonValue& v);
     /// A texture path: inside the content folder; `check` warns when the file is missing.
     void readPicture(const FileCtx& ctx, const JsonValue& v, std::string& path);
+    /// A Mesh's model path: inside the content folder, a glTF file that opens
+    /// and has something to draw (an error naming the file otherwise).
+    void readModel(const FileCtx& ctx, const JsonValue& v, std::string& path);
     void readAnimations(FileCtx& ctx, const JsonValue& v);
     void readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& out);
     void mergeTables(FileCtx& into, const FileCtx& from);

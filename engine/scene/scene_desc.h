@@ -125,7 +125,14 @@ struct HingeJointDesc {
     JointMotor motor;
 };
 enum class MeshShape : uint8_t { Box, Sphere, Capsule, Plane, Cylinder };
-struct MeshDesc { MeshShape shape = MeshShape::Box; std::string material; };
+/// A built-in `shape`, or a glTF `model` (a .gltf/.glb path under the content
+/// folder; "" for none) drawn with the materials it carries, every one of
+/// them replaced by `material` when that is given.
+struct MeshDesc {
+    MeshShape shape = MeshShape::Box;
+    std::string material;
+    std::string model;
+};
 struct RectDesc {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 pos;

@@ -47,4 +47,6 @@ TEST(Generators, TexturesAreTheSameBytesEveryTime) { sameAsTheBuild(DUSK_TEXGEN,
 
 TEST(Generators, SoundsAreTheSameBytesEveryTime) { sameAsTheBuild(DUSK_SOUNDGEN, "sounds"); }
 
+TEST(Generators, ModelsAreTheSameBytesEveryTime) { sameAsTheBuild(DUSK_MODELGEN, "models"); }
+
 }  // namespace
