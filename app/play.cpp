@@ -14,9 +14,12 @@
 #include <thread>
 
 #include "app/game_scripts.h"
+#ifdef DUSK_PLAY_SOUND
 #include "app/play_audio.h"
+#endif
 #include "app/play_hints.h"
 #include "app/play_input.h"
+#include "app/play_web.h"
 #include "engine/ads/ad_loader.h"
 #include "engine/player/player_controls.h"
 #include "engine/render/ads_overlay.h"
@@ -52,7 +55,8 @@ bool adsTakeInput(Engine& engine, const window::InputEvent& in, int width, int h
     using Kind = window::InputEvent::Kind;
     const render::AdsOverlay& overlay = render::AdsOverlay::instance();
     const render::AdsLayout l = overlay.layout(engine.ads(), width, height);
-    const float x = in.x * static_cast<float>(width), y = in.y * static_cast<float>(height);
+    // The adverts' rectangles run from the top left; input from the bottom left.
+    const float x = in.x * static_cast<float>(width), y = (1.0f - in.y) * static_cast<float>(height);
     if (!l.panels.empty()) {
         if (in.kind == Kind::PointerDown && overlay.closeHit(engine.ads(), x, y, width, height)) engine.inputAdClose();
         return true;
@@ -85,6 +89,7 @@ int parseArgs(const std::vector<std::string>& args, PlayArgs& a, std::ostream& e
 
 namespace {
 
+#ifdef DUSK_PLAY_SOUND
 /// The sound device, else a silent loopback one: no sound card is no reason
 /// to stop. Says so once.
 void openSound(PlayAudio& audio, std::ostream& err) {
@@ -97,6 +102,14 @@ void openSound(PlayAudio& audio, std::ostream& err) {
         err << "no sound device: silent\n";
     }
 }
+#else
+// The browser build plays silently until its sound output is in.
+class PlayAudio {
+public:
+    void update(Engine&) {}
+};
+void openSound(PlayAudio&, std::ostream& err) { err << "sound: not available in the web build yet\n"; }
+#endif
 
 /// What a played session draws with and writes to.
 struct Session {
@@ -145,71 +158,119 @@ int playScripted(Session& s, const PlayArgs& a, const InputScript& input) {
     return status;
 }
 
-/// The game in a window on real time, until it is closed or quits.
-void playInteractive(Session& s) {
-    Engine& engine = s.engine;
-    window::Window* win = &s.win;
-    using Clock = std::chrono::steady_clock;
-    auto previous = Clock::now();
-    ads::RewardedLoader rewardedLoader;  // [ads] rewarded adverts load on real time, from here
-    bool focused = true;
-    bool cursorLocked = false, cursorVisible = true;
-    int vsyncFor = 0;  // the target frame rate the swap interval was set for
-    bool open = true;
-    while (open) {
+/// The game in a window on real time, a frame at a time: the desktop loops
+/// over frame(), the browser calls it from its own frames.
+class InteractiveLoop {
+public:
+    explicit InteractiveLoop(Session& s) : s_(s), previous_(Clock::now()) {}
+
+    /// One frame; false once the window has closed or the game has quit.
+    bool frame() {
+        Engine& engine = s_.engine;
+        window::Window* win = &s_.win;
         window::WindowEvents ev = win->poll();
-        if (ev.closeRequested) break;
+        if (ev.closeRequested) return false;
         // A minimised app stops until it returns.
-        while (open && win->isMinimised()) {
-            win->waitEvent();
-            open = !win->poll().closeRequested;
-            previous = Clock::now();
+        if (win->isMinimised()) {
+#ifdef __EMSCRIPTEN__
+            // A hidden page gets no frames; this one came in before it hid.
+            previous_ = Clock::now();
+            return true;
+#else
+            bool open = true;
+            while (open && win->isMinimised()) {
+                win->waitEvent();
+                open = !win->poll().closeRequested;
+                previous_ = Clock::now();
+            }
+            if (!open) return false;
+#endif
         }
-        if (!open) break;
         const int target = engine.targetFrameRate();
-        if (target != vsyncFor) {
+        if (target != vsyncFor_) {
             win->setVsync(target == -1);
-            vsyncFor = target;
+            webFrameRate(target);
+            vsyncFor_ = target;
         }
         auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - previous).count();
-        previous = now;
+        double dt = std::chrono::duration<double>(now - previous_).count();
+        previous_ = now;
         dt = std::clamp(dt, 1e-4, 0.1);
         // A resized window is a new screen: layout and touches follow it.
         if (ev.resized) engine.setScreenSize(win->width(), win->height());
         engine.beginFrame(dt);
-        if (ev.focusLost && focused) {
+        if (ev.focusLost && focused_) {
             engine.inputAppPause(true);
-            focused = false;
-        } else if (ev.focusGained && !focused) {
+            focused_ = false;
+        } else if (ev.focusGained && !focused_) {
             engine.inputAppPause(false);
-            focused = true;
+            focused_ = true;
         }
         for (const window::InputEvent& in : ev.input)
             if (!adsTakeInput(engine, in, win->width(), win->height())) deliverWindowInput(engine, in);  // [ads]
         engine.finishFrame();
         render::AdsOverlay::instance().advance(engine.ads(), dt);  // [ads] countdowns
         showToolHints(engine.takeLogMessages(), dt);
-        if (rewardedLoader.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
+        if (rewardedLoader_.update(engine.ads(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count()))
             engine.inputAdAvailable(true);  // [ads] a rewarded advert has loaded
         // The OS cursor follows whichever pair was set last.
         const bool byTouch = engine.touchCursorSetLast();
         const bool locked = engine.cursorLock(byTouch) == CursorLock::Locked;
         const bool visible = engine.cursorVisible(byTouch);
-        if (locked != cursorLocked || visible != cursorVisible) {
+        if (locked != cursorLocked_ || visible != cursorVisible_) {
             win->setCursor(locked, visible);
-            cursorLocked = locked;
-            cursorVisible = visible;
+            cursorLocked_ = locked;
+            cursorVisible_ = visible;
         }
-        s.drawFrame();
+        s_.drawFrame();
         win->swap();
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested()) return false;
+#ifndef __EMSCRIPTEN__
         if (target > 0) {
             auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);
         }
+#endif
+        return true;
     }
-}
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Session& s_;
+    Clock::time_point previous_;
+    ads::RewardedLoader rewardedLoader_;  // [ads] rewarded adverts load on real time, from here
+    bool focused_ = true;
+    bool cursorLocked_ = false, cursorVisible_ = true;
+    int vsyncFor_ = 0;  // the target frame rate the swap interval was set for
+};
+
+/// Everything a played session owns. On the desktop it lives in play();
+/// in the browser it outlives play(), which returns before the first frame.
+struct Game {
+    Registry registry;
+    RunInputs in;
+    std::unique_ptr<SceneSource> source;
+    RunOutputs outputs;
+    std::unique_ptr<window::Window> win;
+    std::unique_ptr<render::Renderer> renderer;
+    text::TextOpenResult text;
+    std::unique_ptr<PlayAudio> audio;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<InteractiveLoop> loop;
+
+    /// The trace written out; false (said on `err`) when it cannot be.
+    bool finish(std::ostream& err) {
+        loop.reset();
+        session.reset();
+        engine.reset();
+        if (!outputs.trace.flush()) {
+            err << "duskhouse play: cannot write the trace: " << outputs.trace.error() << '\n';
+            return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -217,14 +278,22 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     PlayArgs a;
     if (int status = parseArgs(args, a, err)) return status;
     const bool scripted = a.scripted();
+#ifdef __EMSCRIPTEN__
+    if (scripted) {
+        err << "duskhouse play: scripted play is not available in the web build (the page plays input scripts "
+               "with run)\n";
+        return 2;
+    }
+#endif
 
-    Registry registry;
+    auto game = std::make_unique<Game>();
+    Registry& registry = game->registry;
     registerGameScripts(registry);
 
-    RunInputs in;
+    RunInputs& in = game->in;
     if (int status = readRunInputs("play", a.scene, a.content, a.input, a.frames, registry, err, in)) return status;
     const SceneLoadOptions& options = in.options;
-    std::unique_ptr<SceneSource> source = makeFileSceneSource(registry, options);
+    game->source = makeFileSceneSource(registry, options);
     const InputScript& input = in.input;
 
     if (!scripted && !window::Window::displayAvailable()) {
@@ -232,13 +301,13 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
 
-    RunOutputs outputs = openRunOutputs(a.store, a.trace);
-    if (!outputs.error.empty()) {
-        err << "duskhouse play: " << outputs.error << '\n';
+    game->outputs = openRunOutputs(a.store, a.trace);
+    if (!game->outputs.error.empty()) {
+        err << "duskhouse play: " << game->outputs.error << '\n';
         return 1;
     }
-    engine::Store& store = *outputs.store;
-    TraceSink& trace = outputs.trace;
+    engine::Store& store = *game->outputs.store;
+    TraceSink& trace = game->outputs.trace;
 
     window::WindowOptions wo;
     wo.width = a.width;
@@ -246,61 +315,86 @@ int play(const std::vector<std::string>& args, std::ostream& err) {
     wo.fullscreen = a.fullscreen;
     wo.hidden = scripted && !a.screenshot.empty() && !window::Window::displayAvailable();
     std::string error;
-    std::unique_ptr<window::Window> win = window::Window::open(wo, scripted, error);
-    if (!win) {
+    game->win = window::Window::open(wo, scripted, error);
+    if (!game->win) {
         err << "duskhouse play: " << error << '\n';
         return 1;
     }
-    std::unique_ptr<render::Renderer> renderer = render::Renderer::create(error);
-    if (!renderer) {
+    window::Window& win = *game->win;
+    game->renderer = render::Renderer::create(error);
+    if (!game->renderer) {
         err << "duskhouse play: " << error << '\n';
         return 1;
     }
+    render::Renderer& renderer = *game->renderer;
 
-    text::TextOpenResult text = text::TextRenderer::open();
-    if (!text.renderer) {
-        err << "duskhouse play: " << text.error << '\n';
+    game->text = text::TextRenderer::open();
+    if (!game->text.renderer) {
+        err << "duskhouse play: " << game->text.error << '\n';
+#ifndef __EMSCRIPTEN__
         return 1;
+#endif
     }
-    renderer->setTextRenderer(text.renderer.get());
-    renderer->setContentDir(options.contentDir.value_or("content"), &err);
-    renderer->setDrawBetweenSteps(!scripted);
+    renderer.setTextRenderer(game->text.renderer.get());
+    renderer.setContentDir(options.contentDir.value_or("content"), &err);
+    renderer.setDrawBetweenSteps(!scripted);
 
     const std::shared_ptr<const SceneDesc>& startScene = in.start;
 
     EngineOptions eo;
-    // Scripted play replays like `run`; interactive play loads on a worker.
+    // Scripted play replays like `run`; interactive play loads on a worker,
+    // in the browser (no threads) in slices between frames.
+#ifdef __EMSCRIPTEN__
+    eo.loadMode = LoadMode::Slices;
+#else
     eo.loadMode = scripted ? LoadMode::Scheduled : LoadMode::Thread;
+#endif
     eo.loadFrames = a.loadFrames;
     eo.seed = a.seed;
     // Scripted runs keep the asked size so their traces match `run --screen`;
-    // the fullscreen window reports the display's own.
-    eo.screenWidth = a.fullscreen ? win->width() : a.width;
-    eo.screenHeight = a.fullscreen ? win->height() : a.height;
+    // the fullscreen window (and the browser's canvas) reports its own.
+    const bool ownSize = a.fullscreen || webBuild();
+    eo.screenWidth = ownSize ? win.width() : a.width;
+    eo.screenHeight = ownSize ? win.height() : a.height;
 
     // Screenshots are for looking at: they need no sound card.
     if (!a.screenshot.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
-    PlayAudio audio(options.contentDir.value_or("content"), err);
-    openSound(audio, err);
+#ifdef DUSK_PLAY_SOUND
+    game->audio = std::make_unique<PlayAudio>(options.contentDir.value_or("content"), err);
+#else
+    game->audio = std::make_unique<PlayAudio>();
+#endif
+    openSound(*game->audio, err);
 
-    int status = 0;
-    {
-        Engine engine(registry, *source, store, trace, eo);
-        engine.keepAudioEvents(true);
-        engine.keepLogMessages(true);  // the tool hints go on screen
-        engine.keepStepPoses(!scripted);  // drawn between steps
-        engine.open(startScene);
-        render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
-        render::HintOverlay::instance().reset();
-        Session session{engine, *win, *renderer, audio, err};
-        if (scripted) status = playScripted(session, a, input);
-        else playInteractive(session);
+    game->engine = std::make_unique<Engine>(registry, *game->source, store, trace, eo);
+    Engine& engine = *game->engine;
+    engine.keepAudioEvents(true);
+    engine.keepLogMessages(true);  // the tool hints go on screen
+    engine.keepStepPoses(!scripted);  // drawn between steps
+    engine.open(startScene);
+    render::AdsOverlay::instance().reset();  // [ads] a new session's adverts
+    render::HintOverlay::instance().reset();
+    game->session = std::make_unique<Session>(Session{engine, win, renderer, *game->audio, err});
+    if (scripted) {
+        const int status = playScripted(*game->session, a, input);
+        return game->finish(err) ? status : 1;
     }
-    if (!trace.flush()) {
-        err << "duskhouse play: cannot write the trace: " << trace.error() << '\n';
-        return 1;
+    game->loop = std::make_unique<InteractiveLoop>(*game->session);
+#ifdef __EMSCRIPTEN__
+    // The page's frames drive the game from here; play() returns at once.
+    Game* g = game.release();
+    runInBrowser(engine, [g, &err]() {
+        if (g->loop->frame()) return true;
+        g->finish(err);
+        delete g;
+        return false;
+    });
+    return 0;
+#else
+    while (game->loop->frame()) {
     }
-    return status;
+    return game->finish(err) ? 0 : 1;
+#endif
 }
 
 }  // namespace dusk::app

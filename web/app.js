@@ -1,8 +1,9 @@
 // The page: checks for WebGL 2, shows the loading screen while the wasm and
 // the packed content download, reads the store back from IndexedDB, and runs
-// the game's command line. With `?input=FILE` (a file of this site only) it
-// plays that input script headless, as `duskhouse run` does, and shows the
-// trace; `scene`, `frames`, `dt` and `seed` pass on as run's options.
+// the game: `duskhouse play` on the canvas, from the main menu (or `scene`).
+// With `?input=FILE` (a file of this site only) it plays that input script
+// headless instead, as `duskhouse run` does, and shows the trace; `scene`,
+// `frames`, `dt` and `seed` pass on as run's options.
 'use strict';
 
 (function () {
@@ -64,6 +65,18 @@
   window.duskhouse = {
     trace: [],
     errors: [],
+    // What the game's screen holds now (see duskhouse_screen), or null.
+    screen() {
+      if (!game) return null;
+      const text = game.UTF8ToString(game._duskhouse_screen());
+      return text ? JSON.parse(text) : null;
+    },
+    // A point of the game's screen (fractions from its top left) on the page,
+    // in CSS pixels: upright, the canvas lies turned a quarter clockwise.
+    toPage(fx, fy) {
+      const vw = window.innerWidth, vh = window.innerHeight;
+      return vh > vw ? {x: (1 - fy) * vw, y: fx * vh} : {x: fx * vw, y: fy * vh};
+    },
     // Resolves once every store write so far has reached IndexedDB.
     durable() {
       const wanted = store.started;
@@ -72,6 +85,7 @@
     },
   };
   let FS = null;
+  let game = null;
   function syncStore() {
     const n = ++store.started;
     FS.syncfs(false, (err) => {
@@ -115,11 +129,24 @@
     }],
   };
 
+  config.onGameEnd = () => {
+    document.body.dataset.state = 'ended';
+    $('message-text').textContent = 'The game has ended. Reload the page to play again.';
+    show('message');
+  };
+
   Promise.all([Duskhouse(config), inputText]).then(([mod, text]) => {
+    game = mod;
     $('loading-bar').style.width = '100%';
     if (text === null) {
-      fail('The interactive player is not available in the browser yet; ' +
-           'add ?input=FILE to play an input script headless.');
+      const args = ['play', params.get('scene') || 'MainMenu', '--content', '/content',
+                    '--store', '/store/store.db'];
+      const seed = numberParam('seed');
+      if (seed !== null) args.push('--seed', seed);
+      show(null);
+      document.body.dataset.state = 'playing';
+      const status = mod.callMain(args);
+      if (status !== 0) fail('The game could not start: ' + window.duskhouse.errors.join(' '));
       return;
     }
     FS.writeFile('/input.txt', text);

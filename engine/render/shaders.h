@@ -5,7 +5,11 @@
 
 namespace dusk::render::shaders {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersion = "#version 300 es\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 constexpr const char* kMeshVs = R"(
 precision highp float;

@@ -24,7 +24,7 @@ struct RunStyle {
 struct Run {
     std::string text;
     RunStyle style;
-    bool operator==(const Run&) const = default;  // std::string compares at run time only in older C++ libraries
+    bool operator==(const Run&) const = default;  // std::string compares at run time in every library
 };
 
 /// Splits rich text into runs, starting from `base`.

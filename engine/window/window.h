@@ -1,7 +1,8 @@
 #pragma once
-// The window-and-input backend: the one place that talks to SDL. The rest of
-// the engine sees a window with a GL context, its size and a few events, so a
-// browser backend can take its place later.
+// The window-and-input backend: the one place that talks to SDL (window.cpp)
+// or, in the browser, to the page's canvas and events (window_web.cpp). The
+// rest of the engine sees a window with a GL context, its size and a few
+// events, whichever is underneath.
 
 #include <memory>
 #include <string>
@@ -57,9 +58,10 @@ struct WindowEvents {
 
 class Window {
 public:
-    /// Opens a window with an OpenGL 3.3 core context made current, or
-    /// nothing with the reason in `error`. With no display and `allowOffscreen`
-    /// it picks SDL's offscreen driver itself.
+    /// Opens a window with an OpenGL 3.3 core context made current (in the
+    /// browser: the page's canvas with a WebGL 2 context), or nothing with the
+    /// reason in `error`. With no display and `allowOffscreen` it picks SDL's
+    /// offscreen driver itself.
     static std::unique_ptr<Window> open(const WindowOptions& options, bool allowOffscreen, std::string& error);
     /// Whether a display server is named in the environment, or the driver is
     /// forced by SDL_VIDEODRIVER.
@@ -85,6 +87,7 @@ public:
     void setCursor(bool locked, bool visible);
 
 private:
+    friend struct WebInput;  // the browser's event handlers
     void onKey(const SDL_Event& e, WindowEvents& out);
     void onMouseButton(const SDL_Event& e, bool relative, int ww, int wh, WindowEvents& out);
     void onFingerDown(const SDL_Event& e, WindowEvents& out);
@@ -98,6 +101,9 @@ private:
     unsigned directions_ = 0;  // direction keys held: a bit each for forward, back, left, right
     std::vector<std::pair<long long, int>> fingers_;  // SDL finger id -> pointer number
     bool ownsVideo_ = false;
+    // The browser hands events over as they happen; poll() takes them.
+    WindowEvents pending_;
+    int webContext_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
 };
 
 }  // namespace dusk::window
