@@ -40,6 +40,15 @@ if [ "$(cat "$node_dir/node_modules/@recast-navigation/core/package.json" 2>/dev
     "@recast-navigation/core@$recast_version" "@recast-navigation/wasm@$recast_version"
 fi
 
+# googletest's sources, as Debian's googletest package ships them for the
+# native tests to build, for the text tests the web build runs in node.
+if [ ! -d /usr/src/googletest/googletest/src ]; then
+  echo "web setup: /usr/src/googletest is missing (tools/setup.sh installs libgtest-dev)" >&2
+  exit 1
+fi
+mkdir -p "$build/googletest"
+cp -ru /usr/src/googletest/googletest/include /usr/src/googletest/googletest/src "$build/googletest/"
+
 # Header-only libraries read by the engine itself (tinygltf and the JSON
 # library it is written on, stb's font and picture readers): Debian's installed headers, as the native build
 # uses them. Copied whenever one is missing, so a prefix made before they were

@@ -52,6 +52,11 @@ if missing or not moved:
 print(f"web test: night house agents reach their {len(moved)} waypoints and chases on the web as natively")
 PY
 
+# The text tests, on the browser build's text in node.
+DUSK_FONTS=$build/fonts node --no-experimental-fetch "$build/tests/web/dusk_text_tests.js" > "$scratch/text-tests.txt" 2>&1 ||
+  { cat "$scratch/text-tests.txt" >&2; echo "web test: the text tests failed in the web build" >&2; exit 1; }
+echo "web test: text tests pass in the web build ($(grep -o '[0-9]* tests from [0-9]* test suites ran' "$scratch/text-tests.txt"))"
+
 # Text: the browser build's stb_truetype must put every case's ink where the
 # native stb build does, exactly, and within 2 pixels an edge of where
 # SDL_ttf (hinted FreeType) puts it natively.
