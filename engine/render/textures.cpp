@@ -10,9 +10,15 @@ namespace dusk::render {
 
 namespace {
 
-// 1x at every level for now: under software GL anisotropic sampling alone
-// doubled the day house's frame. Raise a level's entry where devices afford it.
+// By quality level, where the device filters anisotropically at all (capped
+// at what it offers). 1x everywhere for now: under software GL even 2x
+// doubles the day house's whole frame at any level, past what a level may
+// cost; raise a level's entry once the devices that run it afford it.
 constexpr float kAnisotropy[4] = {1, 1, 1, 1};
+// The lowest level blends no mip levels (bilinear within the nearest one);
+// the rest filter trilinearly.
+constexpr GLint kMinFilter[4] = {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
+                                 GL_LINEAR_MIPMAP_LINEAR};
 
 float deviceAnisotropy() {
     GLint n = 0;
@@ -92,11 +98,11 @@ uint32_t TextureCache::get(const std::string& path, int quality) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kMinFilter[quality]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        if (maxAniso_ > 0)
+        if (maxAniso_ > 0 && kAnisotropy[quality] > 1)
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(maxAniso_, kAnisotropy[quality]));
     }
     textures_[path] = tex;
