@@ -2,6 +2,7 @@
 
 #include "app/args.h"
 
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <variant>
@@ -36,24 +37,45 @@ uint64_t PlayAudio::sourceId(uint32_t object, uint32_t gen, uint16_t slot) {
            (static_cast<uint64_t>(gen & 0xffffff) << 40);
 }
 
-void PlayAudio::loadClips(const SceneDesc& scene) {
-    for (const auto& [key, path] : scene.clips) {
-        // The same file under the same key is already loaded (or already
-        // reported missing): a scene opened again reads nothing.
-        auto it = clipPaths_.find(key);
-        if (it != clipPaths_.end() && it->second == path) continue;
-        clipPaths_[key] = path;
-        const std::filesystem::path file = contentDir_ / path;
-        // Only a regular file of the content: a FIFO would block the game.
-        std::string error = engine::contentFileProblem(contentDir_, file);
-        if (!error.empty()) {
-            error = "clip '" + key + "': " + file.string() + ": " + error;
-            (void)out_.loadClip(key, {});  // the key stays known, and silent, as for a file that will not decode
-        } else {
-            error = out_.loadClip(key, file.string());
-        }
-        if (!error.empty()) log_ << "sound: " << printable(error) << '\n';
+void PlayAudio::loadClip(const std::string& key, const std::string& path) {
+    // The same file under the same key is already loaded (or already
+    // reported missing): a scene opened again reads nothing.
+    auto it = clipPaths_.find(key);
+    if (it != clipPaths_.end() && it->second == path) return;
+    clipPaths_[key] = path;
+    const std::filesystem::path file = contentDir_ / path;
+    // Only a regular file of the content: a FIFO would block the game.
+    std::string error = engine::contentFileProblem(contentDir_, file);
+    if (!error.empty()) {
+        error = "clip '" + key + "': " + file.string() + ": " + error;
+        (void)out_.loadClip(key, {});  // the key stays known, and silent, as for a file that will not decode
+    } else {
+        error = out_.loadClip(key, file.string());
     }
+    if (!error.empty()) log_ << "sound: " << printable(error) << '\n';
+}
+
+void PlayAudio::loadClips(const SceneDesc& scene) {
+    for (const auto& [key, path] : scene.clips) loadClip(key, path);
+}
+
+void PlayAudio::ambience(Engine& engine, std::vector<audio::SourceFrame>& sources) {
+    const SceneDesc* open = engine.openSceneDesc();
+    const std::string file = open ? open->settings.ambience : std::string();
+    if (file != ambienceFile_) {
+        ambienceFile_ = file;
+        ++ambienceCount_;
+        if (!file.empty()) loadClip("ambience:" + file, file);
+    }
+    if (file.empty()) return;
+    audio::SourceFrame f;
+    f.id = ambienceSource();
+    f.clip = "ambience:" + file;
+    f.volume = open->settings.ambienceVolume;
+    f.loop = true;
+    f.playing = true;
+    f.spatial = false;
+    sources.push_back(std::move(f));
 }
 
 void PlayAudio::update(Engine& engine) {
@@ -108,7 +130,16 @@ void PlayAudio::update(Engine& engine) {
         }
     }
 
+    ambience(engine, sources);
+
     audio::FrameEvents frameEvents;
+    if (std::optional<Footstep> step = footsteps_.update(engine)) {
+        const std::string key = Footsteps::clipKey(step->surface, step->take);
+        loadClip(key, Footsteps::clipFile(step->surface, step->take));
+        frameEvents.oneShots.push_back({0, key, step->volume, step->at});
+        ++stepCount_;
+        lastStep_ = step;
+    }
     for (Engine::AudioEvent& e : events) {
         uint64_t id = 0;
         if (e.kind != Engine::AudioEvent::Kind::AtPoint) {

@@ -163,6 +163,11 @@ bool readFloats(const tinygltf::Model& g, int index, int want, std::vector<float
         error = "accessor " + std::to_string(index) + " holds neither floats nor normalised integers";
         return false;
     }
+    if (a.sparse.isSparse) {
+        // Read as if dense, it would draw the wrong shape without a word.
+        error = "accessor " + std::to_string(index) + " is sparse, which is not read";
+        return false;
+    }
     out.assign(a.count * static_cast<size_t>(want), 0.0f);
     if (a.bufferView < 0) return true;  // all zeros, as glTF reads an accessor without a view
     size_t stride = 0;

@@ -189,6 +189,31 @@ void drawTriangles(const GpuShape& s) {
     glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT, nullptr);
 }
 
+/// Each vertex's tangent from its triangles' texture coordinates, so that a
+/// normal map on a model lies the way its picture does.
+void addTangents(MeshData& data) {
+    std::vector<Vec3> along(data.vertices.size()), up(data.vertices.size());
+    for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const uint32_t i[3] = {data.indices[t], data.indices[t + 1], data.indices[t + 2]};
+        const MeshVertex &a = data.vertices[i[0]], &b = data.vertices[i[1]], &c = data.vertices[i[2]];
+        const Vec3 e1{b.px - a.px, b.py - a.py, b.pz - a.pz}, e2{c.px - a.px, c.py - a.py, c.pz - a.pz};
+        const float du1 = b.u - a.u, dv1 = b.v - a.v, du2 = c.u - a.u, dv2 = c.v - a.v;
+        const float det = du1 * dv2 - du2 * dv1;
+        if (std::abs(det) < 1e-12f) continue;  // no picture across this triangle
+        const Vec3 tu = (e1 * dv2 - e2 * dv1) / det, tv = (e2 * du1 - e1 * du2) / det;
+        for (uint32_t k : i) along[k] = along[k] + tu, up[k] = up[k] + tv;
+    }
+    for (size_t k = 0; k < data.vertices.size(); ++k) {
+        MeshVertex& v = data.vertices[k];
+        const Vec3 n{v.nx, v.ny, v.nz};
+        Vec3 t = along[k] - n * dot(n, along[k]);
+        if (t.length() < 1e-9f) continue;  // keeps the default
+        t = t.normalized();
+        v.tx = t.x, v.ty = t.y, v.tz = t.z;
+        v.tw = dot(cross(n, t), up[k]) < 0 ? -1.0f : 1.0f;
+    }
+}
+
 /// A model's triangle lists in the layout of the built-in shapes: its
 /// texture coordinates follow no object axis (the file's own, unscaled).
 GpuModel uploadModel(const engine::ModelData& m) {
@@ -202,6 +227,7 @@ GpuModel uploadModel(const engine::ModelData& m) {
             mv.u = v.u, mv.v = v.v;
             data.vertices.push_back(mv);
         }
+        addTangents(data);
         engine::MaterialDesc mat;
         mat.color = p.material.color;
         mat.emissive = p.material.emissive;

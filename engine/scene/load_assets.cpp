@@ -98,6 +98,23 @@ void Loader::readPicture(const FileCtx& ctx, const JsonValue& v, std::string& pa
     }
 }
 
+bool Loader::readSoundFile(const FileCtx& ctx, const JsonValue& v, std::string& path) {
+    if (!readString(ctx, v, path)) return false;
+    if (!contentRelative(path)) {
+        errorAt(ctx, v, "a clip path is relative to the content folder, inside it");
+        path.clear();
+        return false;
+    }
+    if (options.warnings) {
+        // What play would refuse to open, said as play says it.
+        const std::string why = contentFileProblem(contentDir, contentDir / path);
+        if (!why.empty())
+            report(ctx, v.line, v.column, jsonPath(*ctx.doc, v),
+                   why == "no such file" ? "no sound file \"" + path + "\"" : "sound file \"" + path + "\": " + why, true);
+    }
+    return true;
+}
+
 void Loader::readModel(const FileCtx& ctx, const JsonValue& v, std::string& path) {
     std::string p;
     if (!readString(ctx, v, p)) return;
@@ -123,19 +140,7 @@ void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
     for (const JsonMember& m : v.members()) {
         std::string path;
-        if (!readString(ctx, m.value, path)) continue;
-        if (!contentRelative(path)) {
-            errorAt(ctx, m.value, "a clip path is relative to the content folder, inside it");
-            continue;
-        }
-        if (options.warnings) {
-            // What play would refuse to open, said as play says it.
-            const std::string why = contentFileProblem(contentDir, contentDir / path);
-            if (!why.empty())
-                report(ctx, m.value.line, m.value.column, jsonPath(*ctx.doc, m.value),
-                       why == "no such file" ? "no sound file \"" + path + "\"" : "sound file \"" + path + "\": " + why,
-                       true);
-        }
+        if (!readSoundFile(ctx, m.value, path)) continue;
         ctx.tables.clips[std::string(m.key)] = {path, &ctx, &m};
     }
 }
@@ -323,6 +328,11 @@ void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& o
                 errorAt(ctx, m.value, "material \"" + out.skybox + "\" is not a skybox");
         } else if (m.key == "queriesHitTriggers") {
             readBool(ctx, m.value, out.queriesHitTriggers);
+        } else if (m.key == "ambience") {
+            if (m.value.isNull()) continue;
+            readSoundFile(ctx, m.value, out.ambience);
+        } else if (m.key == "ambienceVolume") {
+            readFloat(ctx, m.value, out.ambienceVolume, Range::NonNegative);
         } else if (m.key == "ambient") {
             readColor(ctx, m.value, out.ambient);
         } else if (m.key == "fog") {

@@ -149,6 +149,8 @@ public:
     void readClips(FileCtx& ctx, const JsonValue& v);
     /// A texture path: inside the content folder; `check` warns when the file is missing.
     void readPicture(const FileCtx& ctx, const JsonValue& v, std::string& path);
+    /// A sound file's path (a clip, a level's ambience): false, with its error, when it is not one.
+    bool readSoundFile(const FileCtx& ctx, const JsonValue& v, std::string& path);
     /// A Mesh's model path: inside the content folder, a glTF file that opens
     /// and has something to draw (an error naming the file otherwise).
     void readModel(const FileCtx& ctx, const JsonValue& v, std::string& path);

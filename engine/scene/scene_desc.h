@@ -216,6 +216,10 @@ struct SceneSettingsDesc {
     bool hasFog = false;
     FogDesc fog;
     NavBakeDesc navigation;
+    // The level's ambience bed: a sound file under the content folder that
+    // the windowed player loops at the listener (empty: none), and its volume.
+    std::string ambience;
+    float ambienceVolume = 0.5f;
 };
 
 enum class MaterialKind : uint8_t { Skybox, Surface };

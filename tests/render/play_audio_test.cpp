@@ -159,5 +159,39 @@ TEST_F(PlayAudioTest, TheListenerIsTheDrawingCamera) {
     EXPECT_GT(nearLevel, farLevel * 5);
 }
 
+TEST_F(PlayAudioTest, TheLevelsAmbienceLoopsAtTheListenerAndAMissingOneIsSaidOnce) {
+    open(R"({ "format": 1, "name": "A", "settings": { "ambience": "sounds/hum.wav", "ambienceVolume": 0.8 },
+      "objects": [ { "id": "cam", "position": [0, 0, -40], "components": [ { "type": "Camera" } ] } ] })");
+    // Far from everything and past the clip's one second: still heard, at full level.
+    for (int f = 0; f < 15; ++f) EXPECT_GT(frame(), 0.1) << f;
+    EXPECT_NE(audio_->ambienceSource(), 0u);
+    EXPECT_EQ(log_.str(), "");
+
+    open(R"({ "format": 1, "name": "A", "settings": { "ambience": "sounds/none.wav" },
+      "objects": [ { "id": "cam", "components": [ { "type": "Camera" } ] } ] })");
+    for (int f = 0; f < 3; ++f) EXPECT_LT(frame(), 1e-4);
+    const std::string log = log_.str();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("none.wav"), std::string::npos) << log;
+}
+
+TEST_F(PlayAudioTest, FootstepsAreHeardWhileThePlayerWalksAndNotWhileItStands) {
+    for (const char* take : {"step_wood.wav", "step_wood_2.wav", "step_wood_3.wav", "step_wood_4.wav"})
+        writeSineWav(dir_ / "sounds" / take, 0.2);
+    open(R"({ "format": 1, "name": "A", "objects": [
+        { "id": "floor", "position": [0, -0.5, 0], "scale": [40, 1, 40], "components": [ { "type": "BoxCollider" } ] },
+        { "id": "player", "position": [0, 0.905, 0],
+          "components": [ { "type": "CharacterBody" }, { "type": "FirstPersonController" } ],
+          "children": [ { "id": "cam", "position": [0, 0.7, 0], "components": [ { "type": "Camera" } ] } ] } ] })");
+    double loudest = 0;
+    for (int f = 0; f < 60; ++f) loudest = std::max(loudest, frame());
+    EXPECT_EQ(audio_->footstepCount(), 0u);
+    EXPECT_LT(loudest, 1e-4);
+    for (int f = 0; f < 60; ++f) loudest = std::max(loudest, frame([&] { engine_->inputMove(0, 1); }));
+    EXPECT_GE(audio_->footstepCount(), 1u);
+    EXPECT_GT(loudest, 0.02);
+    EXPECT_EQ(log_.str(), "");
+}
+
 }  // namespace
 }  // namespace dusk::app

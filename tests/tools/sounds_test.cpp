@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -71,8 +72,59 @@ double bandShare(const std::vector<double>& s, int rate, double lo, double hi) {
     return all > 0 ? in / all : 0;
 }
 
+const fs::path& soundDir() {
+    static const fs::path dir = fs::path(DUSK_SOURCE_DIR) / "content" / "sounds";
+    return dir;
+}
+
+std::vector<double> sound(const std::string& name, int& rate) {
+    std::vector<double> s = readWav(soundDir() / name, rate);
+    EXPECT_GT(s.size(), 1000u) << name;
+    return s;
+}
+
+/// The spectrum's magnitudes over one Hann-windowed 4096-sample window from `start`.
+std::vector<double> spectrum(const std::vector<double>& s, size_t start) {
+    constexpr size_t kN = 4096;
+    std::vector<std::complex<double>> a(kN);
+    for (size_t i = 0; i < kN && start + i < s.size(); ++i)
+        a[i] = s[start + i] * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) / kN));
+    fft(a);
+    std::vector<double> m(kN / 2);
+    for (size_t k = 1; k < kN / 2; ++k) m[k] = std::abs(a[k]);
+    return m;
+}
+
+/// The most distinct tones heard at once in any window: spectral peaks
+/// within 26 dB of that window's strongest.
+int mostTonesAtOnce(const std::vector<double>& s) {
+    int most = 0;
+    for (size_t start = 0; start + 4096 <= s.size(); start += 4096) {
+        const std::vector<double> m = spectrum(s, start);
+        const double top = *std::max_element(m.begin(), m.end());
+        int peaks = 0;
+        for (size_t k = 2; k + 2 < m.size(); ++k)
+            if (m[k] > 0.05 * top && m[k] > m[k - 1] && m[k] >= m[k + 1] && m[k] > m[k - 2] && m[k] >= m[k + 2]) ++peaks;
+        most = std::max(most, peaks);
+    }
+    return most;
+}
+
+/// The energy-weighted mean frequency: low for a knock, high for a hiss.
+double centroid(const std::vector<double>& s, int rate) {
+    double sum = 0, weighted = 0;
+    for (size_t start = 0; start < s.size(); start += 4096) {
+        const std::vector<double> m = spectrum(s, start);
+        for (size_t k = 1; k < m.size(); ++k) {
+            sum += m[k] * m[k];
+            weighted += m[k] * m[k] * static_cast<double>(k) * rate / 4096;
+        }
+    }
+    return sum > 0 ? weighted / sum : 0;
+}
+
 TEST(GameSounds, MostlyInTheSpeakersBandAndOfOneLoudness) {
-    const fs::path dir = fs::path(DUSK_SOURCE_DIR) / "content" / "sounds";
+    const fs::path& dir = soundDir();
     int count = 0;
     const double target = 0.15 * 32000 / 32768;  // the generator's mix level
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -88,7 +140,53 @@ TEST(GameSounds, MostlyInTheSpeakersBandAndOfOneLoudness) {
         const double db = 20 * std::log10(std::sqrt(sum / static_cast<double>(s.size())) / target);
         EXPECT_NEAR(db, 0, 3);
     }
-    EXPECT_GE(count, 15);
+    EXPECT_GE(count, 29);
+}
+
+TEST(GameSounds, MusicPlaysSeveralVoicesAtOnce) {
+    // A chord on a pad under a bass and a melody shows many partials in one
+    // window; a lone sine tune shows one or two.
+    for (const char* name : {"creepy_theme.wav", "menu_music.wav", "music.wav"}) {
+        SCOPED_TRACE(name);
+        int rate = 0;
+        EXPECT_GE(mostTonesAtOnce(sound(name, rate)), 12);
+    }
+}
+
+TEST(GameSounds, StepsAreShortKnocksOrHissesAndNoTwoAlike) {
+    const char* surfaces[] = {"step_wood", "step_grass", "step_gravel"};
+    double centroids[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        std::vector<std::vector<double>> takes;
+        for (const std::string suffix : {"", "_2", "_3", "_4"}) {
+            const std::string name = surfaces[k] + suffix + ".wav";
+            SCOPED_TRACE(name);
+            int rate = 0;
+            takes.push_back(sound(name, rate));
+            EXPECT_LE(takes.back().size(), static_cast<size_t>(rate / 2));  // one footfall, not a walk
+            centroids[k] += centroid(takes.back(), rate) / 4;
+        }
+        for (size_t a = 0; a < takes.size(); ++a)
+            for (size_t b = a + 1; b < takes.size(); ++b) EXPECT_NE(takes[a], takes[b]) << surfaces[k] << " " << a << " " << b;
+    }
+    // Boards knock low; grass brushes and gravel crunches higher up.
+    EXPECT_LT(centroids[0] * 1.5, centroids[1]);
+    EXPECT_LT(centroids[0] * 1.5, centroids[2]);
+}
+
+TEST(GameSounds, LoopsJoinWithoutAClick) {
+    // Where a loop meets its start the jump is no bigger than the steps
+    // between its own neighbouring samples.
+    for (const char* name : {"wind.wav", "heartbeat.wav", "horror_ambience.wav", "creepy_theme.wav", "menu_music.wav", "music.wav"}) {
+        SCOPED_TRACE(name);
+        int rate = 0;
+        const std::vector<double> s = sound(name, rate);
+        ASSERT_GT(s.size(), 2u);
+        std::vector<double> steps;
+        for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+        EXPECT_LE(std::fabs(s.back() - s.front()), steps[steps.size() * 99 / 100]);
+    }
 }
 
 }  // namespace

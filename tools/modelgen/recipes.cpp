@@ -11,6 +11,16 @@ namespace {
 
 using Outline = std::vector<std::array<float, 2>>;
 
+// An egg's outline for lathe, `r` wide and `h` tall.
+Outline egg(float r, float h) {
+    Outline o;
+    for (int i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8 * kPi;
+        o.push_back({r * std::sin(t) * (1 - 0.12f * std::cos(t)), -h / 2 * std::cos(t)});
+    }
+    return o;
+}
+
 // Four legs under a top of w x d, `inset` in from its edges, `h` tall.
 void legs(Mesh& m, const std::string& mat, float w, float d, float inset, float h, float t) {
     for (int sx = -1; sx <= 1; sx += 2)
@@ -162,6 +172,51 @@ void door(Mesh& m) {
 }
 
 void doorLeaf(Mesh& m) { leaf(m, at(0, 0, 0), 0.9f, 2.05f, 0.045f); }
+
+// The house's own wide doorways take a leaf of 1.6 x 2.2 m.
+void doorLeafWide(Mesh& m) { leaf(m, at(0, 0, 0), 1.6f, 2.2f, 0.05f); }
+
+void gate(Mesh& m) {
+    // A board gate of 1.6 x 2.2 m: upright boards, two rails and a brace on
+    // the back (-z), iron straps and a ring handle on the front.
+    const float w = 1.6f, h = 2.2f;
+    Seeded r(17);
+    const int boards = 9;
+    for (int k = 0; k < boards; ++k) {
+        const float bw = w / boards, x = -w / 2 + bw * (static_cast<float>(k) + 0.5f);
+        const float shorter = k == 0 ? 0 : r.range(0, 0.04f);  // worn tops; the bottoms stay level
+        // Laid along x and stood up, so the grain runs up the board.
+        box(m, "fence_wood", at(x, -shorter / 2, 0.0f, 0, 0, 90), {h - shorter, bw - 0.008f, 0.035f}, 0.006f);
+    }
+    for (float y : {-0.75f, 0.75f}) box(m, "fence_wood", at(0, y, -0.03f), {w - 0.04f, 0.14f, 0.03f}, 0.008f);
+    box(m, "fence_wood", at(0, 0, -0.03f, 0, 0, 40), {0.12f, 2.0f, 0.028f}, 0.008f);
+    for (float y : {-0.75f, 0.75f}) box(m, "dark_metal", at(0, y, 0.022f), {w - 0.1f, 0.05f, 0.008f}, 0.002f);
+    tube(m, "dark_metal", at(w / 2 - 0.16f, 0, 0.032f), arc({0, -0.05f, 0}, 0.05f, 0, 360, 16), 0.007f, 6);
+    box(m, "dark_metal", at(w / 2 - 0.16f, 0.01f, 0.024f), {0.04f, 0.04f, 0.012f}, 0.003f);
+}
+
+void brick(Mesh& m) {
+    // An old brick of the house's loose kind, its corners worn.
+    box(m, "brick_red", at(0, 0, 0), {0.22f, 0.07f, 0.105f}, 0.01f);
+}
+
+void scarecrow(Mesh& m) {
+    // About 2 m: a pole and a cross-bar under a stuffed coat, a sack head
+    // and a hat; straw at the cuffs and the hem.
+    cylinder(m, "bark", at(0, 0.85f, -0.06f), 0.035f, 1.7f, 8);
+    cylinder(m, "bark", at(0, 1.45f, -0.06f, 0, 0, 90), 0.03f, 1.5f, 8);
+    lathe(m, "coat", at(0, 1.12f, 0), {{0, -0.42f}, {0.24f, -0.4f}, {0.22f, 0}, {0.25f, 0.28f}, {0.16f, 0.38f}, {0, 0.4f}}, 10, 0.6f);
+    for (int s = -1; s <= 1; s += 2) {
+        tube(m, "coat", at(0, 0, 0), {{static_cast<float>(s) * 0.16f, 1.45f, 0}, {static_cast<float>(s) * 0.62f, 1.43f, 0}}, 0.07f, 8);
+        lathe(m, "straw", at(static_cast<float>(s) * 0.7f, 1.43f, 0, 0, 0, static_cast<float>(s) * 90), {{0, -0.06f}, {0.06f, -0.05f}, {0.09f, 0.06f}, {0, 0.07f}}, 8);
+    }
+    lathe(m, "straw", at(0, 0.66f, 0), {{0, -0.08f}, {0.14f, -0.07f}, {0.22f, 0.06f}, {0, 0.08f}}, 10, 0.6f);
+    lathe(m, "sack", at(0, 1.72f, 0), egg(0.13f, 0.3f), 12, 0.95f);
+    for (int s = -1; s <= 1; s += 2) box(m, "dark_metal", at(static_cast<float>(s) * 0.045f, 1.75f, 0.12f), {0.03f, 0.03f, 0.01f}, 0.004f);
+    box(m, "dark_metal", at(0, 1.66f, 0.12f), {0.09f, 0.012f, 0.01f}, 0.003f);  // the stitched mouth
+    cylinder(m, "hat", at(0, 1.86f, 0), 0.26f, 0.02f, 16, 0.005f);
+    lathe(m, "hat", at(0, 1.94f, 0), {{0, -0.07f}, {0.13f, -0.07f}, {0.12f, 0.06f}, {0, 0.08f}}, 14);
+}
 
 void windowFrame(Mesh& m) {
     const float w = 1.2f, h = 1.2f, f = 0.07f, d = 0.12f;
@@ -347,15 +402,6 @@ void tree(Mesh& m) {
 }
 
 // The figures' parts: each a model of its own, jointed in their prefabs.
-Outline egg(float r, float h) {
-    Outline o;
-    for (int i = 0; i <= 8; ++i) {
-        const float t = static_cast<float>(i) / 8 * kPi;
-        o.push_back({r * std::sin(t) * (1 - 0.12f * std::cos(t)), -h / 2 * std::cos(t)});
-    }
-    return o;
-}
-
 void mannequinHead(Mesh& m) {
     lathe(m, "mannequin", at(0, 0.03f, 0), egg(0.085f, 0.24f), 14, 1.05f);
     cylinder(m, "mannequin", at(0, -0.12f, 0), 0.045f, 0.08f, 10);
@@ -419,6 +465,8 @@ const std::vector<Recipe>& recipes() {
         {"television", television},
         {"door", door},
         {"door_leaf", doorLeaf},
+        {"door_leaf_wide", doorLeafWide},
+        {"gate", gate},
         {"window_frame", windowFrame},
         {"stairs", stairs},
         {"key", key},
@@ -426,6 +474,7 @@ const std::vector<Recipe>& recipes() {
         {"hammer", hammer},
         {"shovel", shovel},
         {"plank", plank},
+        {"brick", brick},
         {"padlock", padlock},
         {"pistol", pistol},
         {"rifle", rifle},
@@ -434,6 +483,7 @@ const std::vector<Recipe>& recipes() {
         {"fence", fence},
         {"car", car},
         {"tree", tree},
+        {"scarecrow", scarecrow},
         {"mannequin_head", mannequinHead},
         {"mannequin_torso", mannequinTorso},
         {"mannequin_arm", mannequinArm},
@@ -476,6 +526,11 @@ const std::vector<Material>& materials() {
         {"headlight", {0.95f, 0.92f, 0.8f}, "", 1, {0.25f, 0.24f, 0.2f}},
         {"tail_light", {0.7f, 0.05f, 0.04f}, "", 1, {0.15f, 0.01f, 0.01f}},
         {"stone", {0.72f, 0.72f, 0.74f}, "concrete", 0.8f},
+        {"brick_red", {1, 1, 1}, "brick", 0.5f},
+        {"coat", {0.36f, 0.3f, 0.22f}, "", 1},
+        {"straw", {0.8f, 0.68f, 0.36f}, "", 1},
+        {"sack", {0.7f, 0.6f, 0.44f}, "", 1},
+        {"hat", {0.2f, 0.17f, 0.14f}, "", 1},
         {"stone_dark", {0.3f, 0.3f, 0.32f}, "", 1},
         {"dirt", {0.9f, 0.85f, 0.8f}, "dirt", 1.0f},
         {"bark", {0.45f, 0.36f, 0.3f}, "wood_planks", 0.5f},

@@ -98,6 +98,10 @@ TEST_F(ModelFiles, BadFilesSayWhatIsWrong) {
         "bufferViews": [{"buffer": 0, "byteLength": 36}], "accessors": [{"bufferView": 0, "componentType": 5126, "type": "VEC3", "count": 3}]})");
     write("models/text.glb", "this is not a model");
     write("models/nomesh.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": []}]})");
+    write("models/sparse.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"uri": "good.bin", "byteLength": 42}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}], "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "type": "VEC3", "count": 3, "sparse": {"count": 1,
+            "indices": {"bufferView": 0, "componentType": 5125}, "values": {"bufferView": 0}}}]})");
     write("models/points.gltf", R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [{"attributes": {}, "mode": 0}]}]})");
     const struct {
         const char* file;
@@ -111,6 +115,7 @@ TEST_F(ModelFiles, BadFilesSayWhatIsWrong) {
         {"models/pastTheEnd.gltf", "is damaged: accessor 1 names a vertex the primitive does not have"},
         {"models/farTexture.gltf", "is damaged: texture \"../../outside.png\" lies outside the content folder"},
         {"models/farBuffer.gltf", "not a glTF file"},
+        {"models/sparse.gltf", "is damaged: accessor 0 is sparse, which is not read"},
     };
     for (const auto& c : cases) {
         const engine::ModelLoad m = loadModel(content, content / c.file);

@@ -115,13 +115,15 @@ TEST_F(SceneLimits, OnlyRegularFilesInsideTheContentAreOpened) {
     ASSERT_EQ(mkfifo((content / "pipe.ogg").c_str(), 0600), 0);
     fs::create_symlink(root / "elsewhere" / "Evil.json", content / "away.ogg");
     const std::string clips = write(content / "scenes" / "Clips.json",
-        R"({ "format": 1, "name": "Clips", "clips": { "a": "pipe.ogg", "b": "away.ogg", "c": "none.ogg" }, "objects": [] })");
+        R"({ "format": 1, "name": "Clips", "clips": { "a": "pipe.ogg", "b": "away.ogg", "c": "none.ogg" },
+           "settings": { "ambience": "gone.ogg" }, "objects": [] })");
     o.warnings = true;
     std::string w;
     for (const SceneError& x : loadSceneFile(clips, schemas, o).warnings) w += x.text() + "\n";
     EXPECT_NE(w.find("sound file \"pipe.ogg\": not a regular file"), std::string::npos) << w;
     EXPECT_NE(w.find("sound file \"away.ogg\": leads outside the content folder"), std::string::npos) << w;
     EXPECT_NE(w.find("no sound file \"none.ogg\""), std::string::npos) << w;
+    EXPECT_NE(w.find("settings.ambience: warning: no sound file \"gone.ogg\""), std::string::npos) << w;
 
     // check says the same of the files themselves.
     CheckReport c = checkFiles({}, content, schemas);
