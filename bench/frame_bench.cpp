@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -138,7 +139,12 @@ void frameBench(benchmark::State& state, const char* sceneName) {
     engine.setQuality(quality);
     settle();
 
-    double seconds = 0;
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    double seconds = 0, cpuSeconds = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         if (engine.quitRequested()) {
@@ -148,7 +154,9 @@ void frameBench(benchmark::State& state, const char* sceneName) {
         if (engine.quality() != quality) engine.setQuality(quality);
         win.poll();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuNow();
         frame();
+        cpuSeconds += cpuNow() - c0;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         seconds += s;
@@ -156,6 +164,7 @@ void frameBench(benchmark::State& state, const char* sceneName) {
         win.swap();
     }
     state.counters["ms_per_frame"] = frames ? seconds * 1e3 / static_cast<double>(frames) : 0.0;
+    state.counters["cpu_ms_per_frame"] = frames ? cpuSeconds * 1e3 / static_cast<double>(frames) : 0.0;
     state.counters["fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
     state.counters["samples"] = renderer.samples();
     state.counters["objects"] = static_cast<double>(startScene->objects.size());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -36,12 +37,15 @@ constexpr int kMaxLights = 8;
 // By quality level.
 constexpr float kDrawDistance[4] = {30, 60, 120, 250};
 constexpr float kRenderScale[4] = {0.5f, 0.75f, 1.0f, 1.0f};
-constexpr int kShadowMapSize[4] = {512, 1024, 2048, 4096};
+// High's soft filter spreads its edge over more of the light's view than
+// Ultra's; Low draws no shadows.
+constexpr int kShadowMapSize[4] = {512, 1024, 1024, 2048};
 
-GLuint compile(GLenum kind, const char* body, std::string& error) {
+GLuint compile(GLenum kind, const char* body, std::string& error, const std::string& head = {},
+               const std::string& tail = {}) {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {kVersion, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[4] = {kVersion, head.c_str(), body, tail.c_str()};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -55,10 +59,11 @@ GLuint compile(GLenum kind, const char* body, std::string& error) {
     return s;
 }
 
-GLuint program(const char* vs, const char* fs, std::string& error) {
+GLuint program(const char* vs, const char* fs, std::string& error, const std::string& fsHead = {},
+               const std::string& fsTail = {}) {
     GLuint v = compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return 0;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error, fsHead, fsTail);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -112,6 +117,41 @@ struct LightPick {
     Vec3 position, direction;
 };
 
+// What a mesh program is built for: the material's kind in the low bits,
+// then the light count and each light's kind and shadow filter.
+constexpr uint64_t kTextured = 1, kNormalMapped = 2, kUnlit = 4, kFogged = 8;
+
+uint64_t lightsKey(const std::vector<LightPick>& lights, const GLint* layerOf, const GLint* softOf) {
+    uint64_t key = static_cast<uint64_t>(lights.size()) << 4;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const uint64_t kind = lights[i].kind == engine::LightKind::Directional ? 0
+                              : lights[i].kind == engine::LightKind::Point     ? 1
+                                                                               : 2;
+        const uint64_t shadow = layerOf[i] < 0 ? 0 : softOf[i] ? 2 : 1;
+        key |= (kind | shadow << 2) << (8 + 4 * i);
+    }
+    return key;
+}
+
+/// The fragment shader's defines and its lights() for a key.
+void meshShaderParts(uint64_t key, std::string& head, std::string& tail) {
+    auto flag = [&](const char* name, uint64_t bit) {
+        head += std::string("#define ") + name + ((key & bit) ? " 1\n" : " 0\n");
+    };
+    flag("TEXTURED", kTextured);
+    flag("NORMAL_MAPPED", kNormalMapped);
+    flag("UNLIT", kUnlit);
+    flag("FOG", kFogged);
+    tail = "vec3 lights(vec3 g, vec3 n, vec3 v, vec3 base) {\n    vec3 c = vec3(0.0);\n";
+    const int count = static_cast<int>((key >> 4) & 15);
+    for (int i = 0; i < count; ++i) {
+        const uint64_t bits = key >> (8 + 4 * i);
+        tail += "    c += lightTerm(" + std::to_string(i) + ", " + std::to_string(bits & 3) + ", " +
+                std::to_string((bits >> 2) & 3) + ", g, n, v, base);\n";
+    }
+    tail += "    return c;\n}\n";
+}
+
 /// A UI rectangle, skipped when it has no area.
 void fillRect(const UiProgram& ui, const engine::ScreenRect& r, const Color& color) {
     if (!(r.w > 0 && r.h > 0)) return;
@@ -137,7 +177,8 @@ struct GpuModel {
 };
 
 /// A mesh to draw: its matrices, material and shape, or the model it shows
-/// (then `mat`, when not null, stands in for each of the model's materials).
+/// (then `mat`, when not null, stands in for each of the model's materials),
+/// and the sphere around it.
 struct DrawItem {
     Mat4 model;
     std::array<float, 9> normal;
@@ -145,7 +186,9 @@ struct DrawItem {
     size_t shape;
     Vec3 scale;
     const GpuModel* parts = nullptr;
-    bool inView = true;  // false: only its shadow can show
+    Vec3 centre;
+    float radius;
+    bool seen;  // inside the camera's view; if not, only its shadow can show
 };
 
 GpuShape upload(const MeshData& data) {
@@ -240,18 +283,35 @@ GpuModel uploadModel(const engine::ModelData& m) {
     return g;
 }
 
-/// Whether a sphere lies wholly outside one of the view's six planes.
-bool outsideView(const Mat4& vp, const Vec3& c, float r) {
-    const float* m = vp.m;  // column-major
-    for (int i = 0; i < 6; ++i) {
-        const int row = i / 2;
-        const float sgn = (i % 2) ? -1.0f : 1.0f;
-        const float a = m[3] + sgn * m[row], b = m[7] + sgn * m[4 + row], cc = m[11] + sgn * m[8 + row],
-                    d = m[15] + sgn * m[12 + row];
-        const float len = std::sqrt(a * a + b * b + cc * cc);
-        if (len > 0 && (a * c.x + b * c.y + cc * c.z + d) / len < -r) return true;
+
+/// The six planes (a, b, c, d; inside where a x + b y + c z + d >= 0) of a
+/// view-projection's clip volume.
+struct Frustum {
+    float planes[6][4];
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int side = 0; side < 2; ++side) {
+                float* p = planes[i * 2 + side];
+                const float sign = side ? -1.0f : 1.0f;
+                for (int k = 0; k < 4; ++k) p[k] = m.at(3, k) + sign * m.at(i, k);
+                const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len > 0)
+                    for (float& x : std::span<float>(p, 4)) x /= len;
+            }
     }
-    return false;
+    bool sees(Vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+        return true;
+    }
+};
+
+/// The radius of the sphere round a shape at a scale (the shapes are centred
+/// on their object, so the rotation does not matter).
+float boundingRadius(engine::MeshShape shape, Vec3 s) {
+    // Capsules and cylinders are 2 units tall, everything else fits a unit cube.
+    const float h = shape == engine::MeshShape::Capsule || shape == engine::MeshShape::Cylinder ? 2.0f : 1.0f;
+    return 0.5f * std::sqrt(s.x * s.x + h * h * s.y * s.y + s.z * s.z);
 }
 
 }  // namespace
@@ -264,7 +324,20 @@ int fitSamples(int asked, const std::vector<int>& supported) {
 }
 
 struct Renderer::Gpu {
-    GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
+    // A mesh program and its uniforms; built when a frame first needs it.
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmissive = -1, uAmbient = -1,
+              uCameraPos = -1, uLightPos = -1, uLightDir = -1, uLightColor = -1, uFogColor = -1, uFogRange = -1,
+              uScale = -1, uTile = -1, uTex = -1, uNormalTex = -1, uShadowMap = -1, uShadowMapSoft = -1,
+              uShadowLayer = -1, uShadowMat = -1, uShadowTexel = -1;
+        uint64_t frame = 0;  // the frame its frame-wide uniforms were last set for
+    };
+    std::unordered_map<uint64_t, MeshProgram> meshPrograms;
+    uint64_t frameCount = 0;
+    // The shadow maps' two lookups: the nearest texel, and four filtered.
+    GLuint shadowHard = 0, shadowSoft = 0;
+    GLuint skyProgram = 0, uiProgram = 0;
     GLuint emptyVao = 0;
     std::array<GpuShape, 5> shapes;
     // Model files by their content-relative path; one that cannot be read
@@ -290,15 +363,10 @@ struct Renderer::Gpu {
     GLuint depthProgram = 0, shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0, shadowLayers = 0;
     GLint depthModel = -1, depthViewProj = -1;
-    GLint uShadowMap = -1, uShadowLayer = -1, uShadowSoft = -1, uShadowMat = -1, uShadowTexel = -1;
     GLint postScene = -1, postVignette = -1, postGrain = -1, postFrame = -1, postExposure = -1,
           postContrast = -1, postSaturation = -1, postTint = -1;
 
     // Uniform locations.
-    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uEmissive = -1, uUnlit = -1,
-          uAmbient = -1, uCameraPos = -1, uLightCount = -1, uLightPos = -1, uLightDir = -1,
-          uLightColor = -1, uFog = -1, uFogColor = -1, uFogRange = -1, uScale = -1, uTile = -1, uTextured = -1,
-          uTex = -1, uNormalMapped = -1, uNormalTex = -1;
     GLint skyInv = -1, skyCamera = -1, skyTop = -1, skyBottom = -1, skyTextured = -1, skyTex = -1;
     TextureCache textures;
     GLint uiRect = -1, uiScreen = -1, uiColor = -1, uiTextured = -1, uiTex = -1;
@@ -336,7 +404,9 @@ struct Renderer::Gpu {
         for (auto& [path, m] : models)
             for (GpuModel::Part& p : m.parts) drop(p.shape);
         glDeleteVertexArrays(1, &emptyVao);
-        glDeleteProgram(meshProgram);
+        for (auto& [key, p] : meshPrograms) glDeleteProgram(p.id);
+        glDeleteSamplers(1, &shadowHard);
+        glDeleteSamplers(1, &shadowSoft);
         glDeleteProgram(skyProgram);
         glDeleteProgram(uiProgram);
         glDeleteProgram(postProgram);
@@ -344,6 +414,39 @@ struct Renderer::Gpu {
         for (auto& [o, t] : texts) glDeleteTextures(1, &t.tex);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
+    }
+
+    /// The mesh program for `key`, built on first use; null when it does not build.
+    MeshProgram* meshProgram(uint64_t key, std::string& error) {
+        if (auto it = meshPrograms.find(key); it != meshPrograms.end()) return it->second.id ? &it->second : nullptr;
+        std::string head, tail;
+        meshShaderParts(key, head, tail);
+        MeshProgram& p = meshPrograms[key];
+        p.id = program(kMeshVs, kMeshFs, error, head, tail);
+        if (!p.id) return nullptr;
+        auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.uModel = loc("uModel");
+        p.uViewProj = loc("uViewProj");
+        p.uNormalMat = loc("uNormalMat");
+        p.uColor = loc("uColor");
+        p.uEmissive = loc("uEmissive");
+        p.uAmbient = loc("uAmbient");
+        p.uCameraPos = loc("uCameraPos");
+        p.uLightPos = loc("uLightPos");
+        p.uLightDir = loc("uLightDir");
+        p.uLightColor = loc("uLightColor");
+        p.uFogColor = loc("uFogColor");
+        p.uFogRange = loc("uFogRange");
+        p.uScale = loc("uScale");
+        p.uTile = loc("uTile");
+        p.uTex = loc("uTex");
+        p.uNormalTex = loc("uNormalTex");
+        p.uShadowMap = loc("uShadowMap");
+        p.uShadowMapSoft = loc("uShadowMapSoft");
+        p.uShadowLayer = loc("uShadowLayer");
+        p.uShadowMat = loc("uShadowMat");
+        p.uShadowTexel = loc("uShadowTexel");
+        return &p;
     }
 
     /// A depth array of `layers` maps of size x size (at least one layer, so
@@ -356,13 +459,9 @@ struct Renderer::Gpu {
         glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTex);
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        // Nearest: "hard" is exactly one comparison; soft filters in the shader.
+        // Filtering and comparison come from the two samplers bound with it.
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadowSize = size;
         shadowLayers = layers;
     }
@@ -372,8 +471,23 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->gpu_ = std::make_unique<Gpu>();
     Gpu& g = *r->gpu_;
-    g.meshProgram = program(kMeshVs, kMeshFs, error);
-    if (!g.meshProgram) return nullptr;
+    // Every path of the mesh shader once, so a context that cannot run it
+    // fails here rather than in a frame: textured, normal-mapped and fogged,
+    // lit by a soft directional, a hard spot and a point light.
+    if (!g.meshProgram(kTextured | kNormalMapped | kFogged | 3u << 4 | (0u | 2u << 2) << 8 | (2u | 1u << 2) << 12 |
+                           1u << 16,
+                       error))
+        return nullptr;
+    for (GLuint* sampler : {&g.shadowHard, &g.shadowSoft}) {
+        glGenSamplers(1, sampler);
+        const GLint filter = sampler == &g.shadowSoft ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
     g.skyProgram = program(kSkyVs, kSkyFs, error);
     if (!g.skyProgram) return nullptr;
     g.uiProgram = program(kUiVs, kUiFs, error);
@@ -384,27 +498,6 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     if (!g.depthProgram) return nullptr;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    g.uModel = loc(g.meshProgram, "uModel");
-    g.uViewProj = loc(g.meshProgram, "uViewProj");
-    g.uNormalMat = loc(g.meshProgram, "uNormalMat");
-    g.uColor = loc(g.meshProgram, "uColor");
-    g.uEmissive = loc(g.meshProgram, "uEmissive");
-    g.uUnlit = loc(g.meshProgram, "uUnlit");
-    g.uAmbient = loc(g.meshProgram, "uAmbient");
-    g.uCameraPos = loc(g.meshProgram, "uCameraPos");
-    g.uLightCount = loc(g.meshProgram, "uLightCount");
-    g.uLightPos = loc(g.meshProgram, "uLightPos");
-    g.uLightDir = loc(g.meshProgram, "uLightDir");
-    g.uLightColor = loc(g.meshProgram, "uLightColor");
-    g.uFog = loc(g.meshProgram, "uFog");
-    g.uFogColor = loc(g.meshProgram, "uFogColor");
-    g.uFogRange = loc(g.meshProgram, "uFogRange");
-    g.uScale = loc(g.meshProgram, "uScale");
-    g.uTile = loc(g.meshProgram, "uTile");
-    g.uTextured = loc(g.meshProgram, "uTextured");
-    g.uTex = loc(g.meshProgram, "uTex");
-    g.uNormalMapped = loc(g.meshProgram, "uNormalMapped");
-    g.uNormalTex = loc(g.meshProgram, "uNormalTex");
     g.skyTextured = loc(g.skyProgram, "uSkyTextured");
     g.skyTex = loc(g.skyProgram, "uSkyTex");
     g.skyInv = loc(g.skyProgram, "uInvViewProj");
@@ -418,11 +511,6 @@ std::unique_ptr<Renderer> Renderer::create(std::string& error) {
     g.uiTex = loc(g.uiProgram, "uTex");
     g.depthModel = loc(g.depthProgram, "uModel");
     g.depthViewProj = loc(g.depthProgram, "uLightViewProj");
-    g.uShadowMap = loc(g.meshProgram, "uShadowMap");
-    g.uShadowLayer = loc(g.meshProgram, "uShadowLayer");
-    g.uShadowSoft = loc(g.meshProgram, "uShadowSoft");
-    g.uShadowMat = loc(g.meshProgram, "uShadowMat");
-    g.uShadowTexel = loc(g.meshProgram, "uShadowTexel");
     g.postScene = loc(g.postProgram, "uScene");
     g.postVignette = loc(g.postProgram, "uVignette");
     g.postGrain = loc(g.postProgram, "uGrain");
@@ -646,8 +734,11 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    drawSky(engine, scene, view);
     drawMeshes(scene, view, list);
+    // The sky last, only where no mesh is: it lies on the far plane.
+    drawSky(engine, scene, view);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
@@ -655,6 +746,7 @@ void Renderer::drawScene(engine::Engine& engine, uint32_t camera, int width, int
 
 void Renderer::gatherScene(engine::Engine& engine, const View& view, DrawList& list) const {
     static const engine::MaterialDesc plain;
+    const Frustum inView(view.viewProj);
     for (uint32_t o : engine.sceneOrder()) {
         const ObjectRec* rec = engine.object(o);
         if (!rec || !rec->alive || !rec->activeInHierarchy) continue;
@@ -672,18 +764,18 @@ void Renderer::gatherScene(engine::Engine& engine, const View& view, DrawList& l
                 view.pose(o, p, r);
                 const Vec3 sc = engine.worldScale(o);
                 const GpuModel* parts = nullptr;
-                bool inView = true;
+                Vec3 centre = p;
+                float radius = boundingRadius(md.shape, sc);
                 if (!md.model.empty()) {
                     parts = &gpu_->model(md.model);
                     if (parts->parts.empty()) continue;
-                    // Models are the many-triangle meshes: off screen, they are drawn only into shadows.
                     const float grow = std::max({std::abs(sc.x), std::abs(sc.y), std::abs(sc.z)});
-                    const Vec3 at = p + r.rotate({parts->centre.x * sc.x, parts->centre.y * sc.y, parts->centre.z * sc.z});
-                    inView = !outsideView(view.viewProj, at, parts->radius * grow);
+                    centre = p + r.rotate({parts->centre.x * sc.x, parts->centre.y * sc.y, parts->centre.z * sc.z});
+                    radius = parts->radius * grow;
                     if (md.material.empty()) mat = nullptr;
                 }
                 list.items.push_back({modelMatrix(p, r, sc), normalMatrix(r, sc), mat, static_cast<size_t>(md.shape), sc,
-                                      parts, inView});
+                                      parts, centre, radius, inView.sees(centre, radius)});
             }
             if (c.type != ComponentType::Light) continue;
             const auto& ld = std::get<engine::LightDesc>(c.desc->settings);
@@ -769,7 +861,9 @@ void Renderer::drawShadowMaps(const View& view, DrawList& list, int target) {
             glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, g.shadowTex, 0, list.layerOf[i]);
             glClear(GL_DEPTH_BUFFER_BIT);
             glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, lightViewProj.m);
+            const Frustum fromLight(lightViewProj);
             for (const DrawItem& it : list.items) {
+                if (!fromLight.sees(it.centre, it.radius)) continue;
                 glUniformMatrix4fv(g.depthModel, 1, GL_FALSE, it.model.m);
                 if (!it.parts) drawTriangles(g.shapes[it.shape]);
                 else
@@ -789,7 +883,9 @@ void Renderer::drawSky(engine::Engine& engine, const engine::SceneDesc* scene, c
         auto it = scene->materials.find(engine.skybox());
         if (it != scene->materials.end()) {
             const Mat4 inv = inverse(view.viewProj);
-            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
             glUseProgram(g.skyProgram);
             glUniformMatrix4fv(g.skyInv, 1, GL_FALSE, inv.m);
             glUniform3f(g.skyCamera, view.camPos.x, view.camPos.y, view.camPos.z);
@@ -807,61 +903,121 @@ void Renderer::drawSky(engine::Engine& engine, const engine::SceneDesc* scene, c
 }
 
 /// The meshes, lit by the picked lights, shadowed, fogged and textured.
+/// Depths first, nearest first, so the shading pass shades each pixel once;
+/// then the shading grouped by program and texture.
 void Renderer::drawMeshes(const engine::SceneDesc* scene, const View& view, const DrawList& list) {
     Gpu& g = *gpu_;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glUseProgram(g.meshProgram);
-    glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, view.viewProj.m);
-    glUniform3f(g.uCameraPos, view.camPos.x, view.camPos.y, view.camPos.z);
-    const Color ambient = scene ? scene->settings.ambient : Color{0.1f, 0.1f, 0.12f, 1};
-    glUniform3f(g.uAmbient, ambient.r, ambient.g, ambient.b);
-    glUniform1i(g.uLightCount, static_cast<GLint>(list.lights.size()));
-    glUniform4fv(g.uLightPos, kMaxLights, list.pos);
-    glUniform4fv(g.uLightDir, kMaxLights, list.dir);
-    glUniform4fv(g.uLightColor, kMaxLights, list.col);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, g.shadowTex);
-    glUniform1i(g.uShadowMap, 1);
-    glUniform1iv(g.uShadowLayer, kMaxLights, list.layerOf);
-    glUniform1iv(g.uShadowSoft, kMaxLights, list.softOf);
-    glUniformMatrix4fv(g.uShadowMat, kMaxLights, GL_FALSE, list.shadowMats);
-    glUniform1f(g.uShadowTexel, 1.0f / static_cast<float>(list.mapSize));
+    // One triangle list with its material: a shape, or a part of a model.
+    struct Draw {
+        const DrawItem* item;
+        const engine::MaterialDesc* mat;
+        const GpuShape* shape;
+        uint64_t key;
+        GLuint tex, normalTex;
+        float depth;
+    };
+    std::vector<Draw> draws;
+    draws.reserve(list.items.size());
     const bool fog = scene && scene->settings.hasFog;
-    glUniform1i(g.uFog, fog ? 1 : 0);
-    if (fog) {
-        const engine::FogDesc& f = scene->settings.fog;
-        glUniform3f(g.uFogColor, f.color.r, f.color.g, f.color.b);
-        glUniform2f(g.uFogRange, f.start, f.end);
-    }
-    glUniform1i(g.uTex, 2);
-    glUniform1i(g.uNormalTex, 3);
-    auto drawWith = [&](const DrawItem& it, const engine::MaterialDesc& mat, const GpuShape& shape) {
+    const uint64_t lit = lightsKey(list.lights, list.layerOf, list.softOf);
+    const Vec3 forward = view.camRot.rotate({0, 0, 1});
+    auto add = [&](const DrawItem& it, const engine::MaterialDesc& mat, const GpuShape& shape) {
         const GLuint tex = g.textures.get(mat.texture, view.q);
-        const GLuint normalTex = g.textures.get(mat.normalMap, view.q);
-        glUniform1i(g.uTextured, tex ? 1 : 0);
-        glUniform1i(g.uNormalMapped, normalTex ? 1 : 0);
-        if (tex || normalTex) {
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glActiveTexture(GL_TEXTURE3);
-            glBindTexture(GL_TEXTURE_2D, normalTex);
-            glUniform4f(g.uScale, it.scale.x, it.scale.y, it.scale.z, 1);
-            glUniform1f(g.uTile, mat.tile);
-        }
-        glUniform4f(g.uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-        glUniform3f(g.uEmissive, mat.emissive.r, mat.emissive.g, mat.emissive.b);
-        glUniform1i(g.uUnlit, mat.unlit ? 1 : 0);
-        drawTriangles(shape);
+        const GLuint normalTex = mat.unlit ? 0 : g.textures.get(mat.normalMap, view.q);
+        uint64_t key = (tex ? kTextured : 0) | (fog ? kFogged : 0);
+        key |= mat.unlit ? kUnlit : (normalTex ? kNormalMapped : 0) | lit;
+        draws.push_back({&it, &mat, &shape, key, tex, normalTex, dot(it.centre - view.camPos, forward)});
     };
     for (const DrawItem& it : list.items) {
-        if (!it.inView) continue;
-        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, it.model.m);
-        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, it.normal.data());
-        if (!it.parts) drawWith(it, *it.mat, g.shapes[it.shape]);
+        if (!it.seen) continue;
+        if (!it.parts) add(it, *it.mat, g.shapes[it.shape]);
         else
-            for (const GpuModel::Part& part : it.parts->parts) drawWith(it, it.mat ? *it.mat : part.mat, part.shape);
+            for (const GpuModel::Part& part : it.parts->parts) add(it, it.mat ? *it.mat : part.mat, part.shape);
     }
+    if (draws.empty()) return;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+    glUseProgram(g.depthProgram);
+    glUniformMatrix4fv(g.depthViewProj, 1, GL_FALSE, view.viewProj.m);
+    for (const Draw& d : draws) {
+        glUniformMatrix4fv(g.depthModel, 1, GL_FALSE, d.item->model.m);
+        drawTriangles(*d.shape);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+
+    std::stable_sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.tex != b.tex) return a.tex < b.tex;
+        return a.normalTex < b.normalTex;
+    });
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, g.shadowTex);
+    glBindSampler(1, g.shadowHard);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, g.shadowTex);
+    glBindSampler(4, g.shadowSoft);
+    ++g.frameCount;
+    const Color ambient = scene ? scene->settings.ambient : Color{0.1f, 0.1f, 0.12f, 1};
+    Gpu::MeshProgram* p = nullptr;
+    uint64_t bound = ~uint64_t{0};
+    GLuint boundTex = ~0u, boundNormal = ~0u;
+    for (const Draw& d : draws) {
+        if (d.key != bound) {
+            bound = d.key;
+            std::string error;
+            p = g.meshProgram(d.key, error);
+            if (!p) continue;
+            glUseProgram(p->id);
+            if (p->frame != g.frameCount) {
+                p->frame = g.frameCount;
+                glUniformMatrix4fv(p->uViewProj, 1, GL_FALSE, view.viewProj.m);
+                glUniform3f(p->uCameraPos, view.camPos.x, view.camPos.y, view.camPos.z);
+                glUniform3f(p->uAmbient, ambient.r, ambient.g, ambient.b);
+                glUniform4fv(p->uLightPos, kMaxLights, list.pos);
+                glUniform4fv(p->uLightDir, kMaxLights, list.dir);
+                glUniform4fv(p->uLightColor, kMaxLights, list.col);
+                glUniform1i(p->uShadowMap, 1);
+                glUniform1i(p->uShadowMapSoft, 4);
+                glUniform1iv(p->uShadowLayer, kMaxLights, list.layerOf);
+                glUniformMatrix4fv(p->uShadowMat, kMaxLights, GL_FALSE, list.shadowMats);
+                glUniform1f(p->uShadowTexel, 1.0f / static_cast<float>(list.mapSize));
+                if (fog) {
+                    const engine::FogDesc& f = scene->settings.fog;
+                    glUniform3f(p->uFogColor, f.color.r, f.color.g, f.color.b);
+                    glUniform2f(p->uFogRange, f.start, f.end);
+                }
+                glUniform1i(p->uTex, 2);
+                glUniform1i(p->uNormalTex, 3);
+            }
+        }
+        if (!p) continue;
+        const DrawItem& it = *d.item;
+        if (d.tex != boundTex) {
+            boundTex = d.tex;
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, d.tex);
+        }
+        if (d.normalTex != boundNormal) {
+            boundNormal = d.normalTex;
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_2D, d.normalTex);
+        }
+        glUniformMatrix4fv(p->uModel, 1, GL_FALSE, it.model.m);
+        glUniformMatrix3fv(p->uNormalMat, 1, GL_FALSE, it.normal.data());
+        glUniform4f(p->uScale, it.scale.x, it.scale.y, it.scale.z, 1);
+        glUniform1f(p->uTile, d.mat->tile);
+        glUniform4f(p->uColor, d.mat->color.r, d.mat->color.g, d.mat->color.b, d.mat->color.a);
+        glUniform3f(p->uEmissive, d.mat->emissive.r, d.mat->emissive.g, d.mat->emissive.b);
+        drawTriangles(*d.shape);
+    }
+    glBindSampler(1, 0);
+    glBindSampler(4, 0);
 }
 
 /// One frame of the UI pass: its program, the UI scale, and the texts it showed.

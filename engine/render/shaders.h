@@ -11,8 +11,15 @@ constexpr const char* kVersion = "#version 300 es\n";
 constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
+// Meshes. The fragment shader is built for one light setup and one kind of
+// material at a time (see meshShaderParts): each light's kind and shadow
+// filter are constants, so no pixel pays for branches it never takes (a
+// software rasteriser runs both sides of every branch). The vertex shader's
+// position is invariant, so the depth pass lays down exactly the depths the
+// shading pass tests against.
 constexpr const char* kMeshVs = R"(
 precision highp float;
+invariant gl_Position;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,6 +47,8 @@ void main() {
 }
 )";
 
+// Defines TEXTURED, NORMAL_MAPPED, UNLIT and FOG (0 or 1) come before this;
+// lights(), made for the frame's lights, after it.
 constexpr const char* kMeshFs = R"(
 precision highp float;
 in vec3 vWorld;
@@ -48,31 +57,27 @@ in vec2 vUv;
 in vec4 vTangent;
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform int uTextured;
 uniform sampler2D uTex;
-uniform int uNormalMapped;
 uniform sampler2D uNormalTex;
 uniform vec3 uEmissive;
-uniform int uUnlit;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz; w: 0 directional, 1 point, 2 spot
 uniform vec4 uLightDir[8];    // xyz: where it shines; w: cosine of half the cone
 uniform vec4 uLightColor[8];  // rgb x intensity; w: range
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-// Shadows: a layer of the shadow map array per casting light (-1: none),
-// that light's world-to-map matrix, and 1 for soft (5x5 texels), 0 for hard.
+// Shadows: a layer of the shadow map array per casting light, that light's
+// world-to-map matrix. The same maps twice: compared at the nearest texel
+// (hard: exactly one comparison) and filtered between four (soft: four such
+// lookups a texel apart make a smooth edge about four texels wide).
 uniform highp sampler2DArrayShadow uShadowMap;
+uniform highp sampler2DArrayShadow uShadowMapSoft;
 uniform int uShadowLayer[8];
-uniform int uShadowSoft[8];
 uniform mat4 uShadowMat[8];
 uniform float uShadowTexel;
-float shadowFactor(int i, vec3 n, vec3 l) {
-    int layer = uShadowLayer[i];
-    if (layer < 0) return 1.0;
+// shadow: 1 hard, 2 soft.
+float shadowFactor(int i, int shadow, vec3 n, vec3 l) {
     // Pushed off the surface along its normal, more so at grazing angles,
     // so a surface does not shadow itself.
     float slope = 1.0 - max(dot(n, l), 0.0);
@@ -80,62 +85,66 @@ float shadowFactor(int i, vec3 n, vec3 l) {
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
     float ref = q.z - 0.0015;
-    if (uShadowSoft[i] == 0) return texture(uShadowMap, vec4(q.xy, float(layer), ref));
-    float sum = 0.0;
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            sum += texture(uShadowMap, vec4(q.xy + vec2(float(dx), float(dy)) * uShadowTexel, float(layer), ref));
-    return sum / 25.0;
+    float layer = float(uShadowLayer[i]);
+    if (shadow == 1) return texture(uShadowMap, vec4(q.xy, layer, ref));
+    float t = uShadowTexel;
+    return 0.25 * (texture(uShadowMapSoft, vec4(q.xy + vec2(-t, -t), layer, ref)) +
+                   texture(uShadowMapSoft, vec4(q.xy + vec2(t, -t), layer, ref)) +
+                   texture(uShadowMapSoft, vec4(q.xy + vec2(-t, t), layer, ref)) +
+                   texture(uShadowMapSoft, vec4(q.xy + vec2(t, t), layer, ref)));
 }
+// One light's share; kind 0 directional, 1 point, 2 spot; shadow 0 none.
+// Called with constants, so each call keeps only its own path.
+vec3 lightTerm(int i, int kind, int shadow, vec3 g, vec3 n, vec3 v, vec3 base) {
+    vec3 l;
+    float att = 1.0;
+    if (kind == 0) {
+        l = -uLightDir[i].xyz;
+    } else {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        l = d / max(dist, 1e-4);
+        float x = clamp(dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
+        att = (1.0 - x * x) * (1.0 - x * x);
+        if (kind == 2) {
+            float cosHalf = uLightDir[i].w;
+            float cd = dot(-l, uLightDir[i].xyz);
+            att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.15), cd);
+        }
+    }
+    if (shadow != 0) att *= shadowFactor(i, shadow, g, l);
+    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float spec = ndl > 0.0 ? 0.25 * pow(max(dot(n, h), 0.0), 32.0) : 0.0;
+    return att * uLightColor[i].rgb * (base * ndl + vec3(spec));
+}
+vec3 lights(vec3 g, vec3 n, vec3 v, vec3 base);
 void main() {
     vec3 base = uColor.rgb;
-    if (uTextured != 0) base *= texture(uTex, vUv).rgb;
+#if TEXTURED
+    base *= texture(uTex, vUv).rgb;
+#endif
     vec3 c;
-    if (uUnlit != 0) {
-        c = base + uEmissive;
-    } else {
-        vec3 g = normalize(vNormal);
-        vec3 n = g;
-        if (uNormalMapped != 0) {
-            // Green is up the picture, which is where v grows.
-            vec3 t = normalize(vTangent.xyz - g * dot(g, vTangent.xyz));
-            vec3 b = cross(g, t) * vTangent.w;
-            vec3 m = texture(uNormalTex, vUv).xyz * 2.0 - 1.0;
-            n = normalize(t * m.x + b * m.y + g * m.z);
-        }
-        vec3 v = normalize(uCameraPos - vWorld);
-        c = uAmbient * base;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uLightCount) break;
-            vec3 l;
-            float att = 1.0;
-            if (uLightPos[i].w < 0.5) {
-                l = -uLightDir[i].xyz;
-            } else {
-                vec3 d = uLightPos[i].xyz - vWorld;
-                float dist = length(d);
-                l = d / max(dist, 1e-4);
-                float x = clamp(dist / max(uLightColor[i].w, 1e-4), 0.0, 1.0);
-                att = (1.0 - x * x) * (1.0 - x * x);
-                if (uLightPos[i].w > 1.5) {
-                    float cosHalf = uLightDir[i].w;
-                    float cd = dot(-l, uLightDir[i].xyz);
-                    att *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.15), cd);
-                }
-            }
-            att *= shadowFactor(i, g, l);
-            float ndl = max(dot(n, l), 0.0);
-            vec3 h = normalize(l + v);
-            float spec = ndl > 0.0 ? 0.25 * pow(max(dot(n, h), 0.0), 32.0) : 0.0;
-            c += att * uLightColor[i].rgb * (base * ndl + vec3(spec));
-        }
-        c += uEmissive;
-    }
-    if (uFog != 0) {
-        float d = length(uCameraPos - vWorld);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#if UNLIT
+    c = base + uEmissive;
+#else
+    vec3 g = normalize(vNormal);
+    vec3 n = g;
+#if NORMAL_MAPPED
+    // Green is up the picture, which is where v grows.
+    vec3 t = normalize(vTangent.xyz - g * dot(g, vTangent.xyz));
+    vec3 b = cross(g, t) * vTangent.w;
+    vec3 m = texture(uNormalTex, vUv).xyz * 2.0 - 1.0;
+    n = normalize(t * m.x + b * m.y + g * m.z);
+#endif
+    vec3 v = normalize(uCameraPos - vWorld);
+    c = uAmbient * base + lights(g, n, v, base) + uEmissive;
+#endif
+#if FOG
+    float d = length(uCameraPos - vWorld);
+    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
     fragColor = vec4(c, uColor.a);
 }
 )";
@@ -233,13 +242,18 @@ void main() {
 }
 )";
 
-// Depth only, from a light.
+// Depth only: from a light, and from the camera before the meshes are
+// shaded (the same sums as kMeshVs's, so the depths match exactly).
 constexpr const char* kDepthVs = R"(
 precision highp float;
+invariant gl_Position;
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uModel * vec4(aPos, 1.0)); }
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    gl_Position = uLightViewProj * w;
+}
 )";
 
 constexpr const char* kDepthFs = R"(

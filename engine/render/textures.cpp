@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/image/image_file.h"
 #include "engine/render/gl.h"
-#include "engine/render/png_writer.h"
 
 namespace dusk::render {
 
 namespace {
 
-// 1x at every level for now: under software GL anisotropic sampling alone
-// doubled the day house's frame. Raise a level's entry where devices afford it.
+// By quality level, where the device filters anisotropically at all (capped
+// at what it offers). 1x everywhere for now: under software GL even 2x
+// doubles the day house's whole frame at any level, past what a level may
+// cost; raise a level's entry once the devices that run it afford it.
 constexpr float kAnisotropy[4] = {1, 1, 1, 1};
+// The lowest level blends no mip levels (bilinear within the nearest one);
+// the rest filter trilinearly.
+constexpr GLint kMinFilter[4] = {GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_LINEAR,
+                                 GL_LINEAR_MIPMAP_LINEAR};
 
 float deviceAnisotropy() {
     GLint n = 0;
@@ -77,13 +83,14 @@ uint32_t TextureCache::get(const std::string& path, int quality) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     if (maxAniso_ < 0) maxAniso_ = deviceAnisotropy();
 
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    image::Picture pic;
     std::string error;
     GLuint tex = 0;
-    if (!readPng((*dir_ / path).string(), w, h, rgba, error)) {
+    if (!image::readImage((*dir_ / path).string(), pic, error)) {
         if (log_) *log_ << "texture \"" << path << "\": " << error << "\n";
     } else {
+        int w = pic.width, h = pic.height;
+        std::vector<uint8_t>& rgba = pic.rgba;
         shrinkTo(kTextureSize[quality], w, h, rgba);
         glGenTextures(1, &tex);
         glActiveTexture(GL_TEXTURE0);
@@ -91,11 +98,11 @@ uint32_t TextureCache::get(const std::string& path, int quality) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kMinFilter[quality]);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        if (maxAniso_ > 0)
+        if (maxAniso_ > 0 && kAnisotropy[quality] > 1)
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, std::min(maxAniso_, kAnisotropy[quality]));
     }
     textures_[path] = tex;

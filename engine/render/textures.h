@@ -1,7 +1,8 @@
 #pragma once
 // Materials' pictures on the GPU: PNG files under the content folder, read on
 // first use, cut down to the quality level's size, mipmapped and filtered
-// trilinearly (anisotropically where the device offers it). Main thread only.
+// as the level affords (bilinear, trilinear, anisotropic where the device
+// offers it). Main thread only.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,11 +1,14 @@
 // The day house's light at dusk: the low sun, its fill and the ambient leave
-// no room a flat black. Measured on the game's own scene from the player's
-// eye across each lit room, HUD and all.
+// no room a flat black, and the sun throws long shadows across the rooms.
+// Measured on the game's own scene from the player's eye, HUD and all.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "engine/core/engine.h"
 
 #include "tests/render/draw_fixture.h"
 
@@ -51,6 +54,33 @@ TEST_F(DayHouseLight, NoViewAcrossALitRoomIsMostlyBlack) {
         const double share = nearBlack(frame());
         EXPECT_LE(share, 0.15) << v.room;
     }
+}
+
+TEST_F(DayHouseLight, TheLowSunCastsShadowsAcrossTheHall) {
+    openGameScene("DayHouse", 320, 180);
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    const uint32_t player = engine_->findObject("player");
+    ASSERT_NE(player, 0u);
+    engine_->setWorldPosition(player, {0, 0.9f, -1.5f});
+    engine_->setWorldRotation(player, dusk::Quat::euler({0, 0, 0}));
+    auto shot = [&](dusk::ShadowQuality q) {
+        engine_->settings().setShadows(q);
+        frame();
+        return frame();
+    };
+    const std::vector<uint8_t> without = shot(dusk::ShadowQuality::None);
+    const std::vector<uint8_t> with = shot(dusk::ShadowQuality::Soft);
+    ASSERT_EQ(with.size(), without.size());
+    auto luma = [](const std::vector<uint8_t>& px, size_t i) {
+        return 0.2126 * px[i] + 0.7152 * px[i + 1] + 0.0722 * px[i + 2];
+    };
+    size_t shaded = 0;
+    for (size_t i = 0; i + 3 < with.size(); i += 4)
+        if (luma(with, i) < 0.8 * luma(without, i)) ++shaded;
+    const double share = static_cast<double>(shaded) / static_cast<double>(with.size() / 4);
+    std::printf("pixels in the sun's shadow: %.1f%%\n", 100 * share);
+    EXPECT_GE(share, 0.1) << "the sun casts next to no shadow in the hall";
+    EXPECT_LE(nearBlack(with), 0.15) << "the shadows are flat black";
 }
 
 }  // namespace

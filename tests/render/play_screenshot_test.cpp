@@ -335,6 +335,47 @@ TEST_F(ShadowScreenshot, HardAndSoftShadowsDarkenTheFootprint) {
     EXPECT_GT(soft.between, hard.between) << "a soft edge has more in-between pixels";
 }
 
+// What the view leaves out still casts into it, and what reaches into the
+// view from far outside it is drawn: the camera looks down on the floor at
+// z 0.7..5.3; a slab high up behind that view (z -0.5..0.5) throws its shadow
+// forward to about z 1..2; a red strip centred 10 m to the side (out of
+// view) reaches in as far as x 0.5.
+constexpr const char* kOutOfViewScene = R"({
+  "format": 1, "name": "Shot",
+  "materials": { "white": { "color": [1, 1, 1, 1] }, "red": { "color": [1, 0, 0, 1] } },
+  "objects": [
+    { "id": "cam", "position": [0, 4, 3], "rotation": [90, 0, 0], "components": [{ "type": "Camera" }] },
+    { "id": "sun", "rotation": [60, 0, 0],
+      "components": [{ "type": "Light", "kind": "directional", "shadows": "hard" }] },
+    { "id": "floor", "scale": [20, 1, 20], "components": [{ "type": "Mesh", "shape": "plane", "material": "white" }] },
+    { "id": "slab", "position": [0, 2.5, 0], "scale": [1, 0.2, 1],
+      "components": [{ "type": "Mesh", "shape": "box", "material": "white" }] },
+    { "id": "strip", "position": [10, 0.05, 4], "scale": [19, 0.1, 0.5],
+      "components": [{ "type": "Mesh", "shape": "box", "material": "red" }] }
+  ]
+})";
+
+TEST_F(PlayScreenshot, ObjectsOutsideTheViewCastIntoItAndLongOnesReachIn) {
+    Image img;
+    if (!shoot(kOutOfViewScene, img, 320, 240)) {
+        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        return;
+    }
+    auto meanRed = [&](int x0, int y0, int x1, int y1) {
+        float sum = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) sum += static_cast<float>(img.at(x, y)[0]);
+        return sum / static_cast<float>((x1 - x0 + 1) * (y1 - y0 + 1));
+    };
+    // 52 px a metre on the floor, the view's centre at z 3: row 120 - 52 (z - 3).
+    const float shadow = meanRed(150, 190, 170, 205);  // z about 1.3..1.6
+    const float lit = meanRed(150, 40, 170, 60);       // z about 4.2..4.5
+    EXPECT_LT(shadow, 0.3f * lit) << "the slab behind the view casts no shadow into it";
+    // The strip at z 3.75..4.25 from x 0.5 on: columns 186 and up, rows 55..81.
+    const auto strip = img.at(230, 68);
+    EXPECT_GT(strip[0], 2 * strip[1] + 20) << "the strip reaching into the view is not drawn";
+}
+
 // Yellow texts on black (no camera), each in a Rect of known place: one
 // line centred, one long text wrapping in a narrow Rect, one aligned to the
 // top-right corner of its Rect.
