@@ -1,5 +1,4 @@
-// Frame time of the main menu, of the largest level and of the night house
-// (the torch, fog and its lamps) at 1280x720, per
+// Frame time of the main menu, the day house and the night house at 1280x720, per
 // quality level 0-3: one engine step, the draw and a glFinish, so the GPU's
 // share is in the figure. Meant for llvmpipe under SDL's offscreen driver
 // (forced here before SDL starts); reported as ms_per_frame.
