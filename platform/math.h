@@ -53,10 +53,27 @@ struct Quat {
     static Quat euler(Vec3 degrees);
     static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
 
-    Quat operator*(Quat o) const;
-    Vec3 rotate(Vec3 v) const;
+    Quat operator*(Quat o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w,
+                w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 rotate(Vec3 v) const {
+        // v' = v + 2w (q x v) + 2 q x (q x v)
+        Vec3 q{x, y, z};
+        Vec3 t = cross(q, v) * 2.0f;
+        return v + t * w + cross(q, t);
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
+    Quat normalized() const {
+        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        if (l <= 0) return {};
+        // Already of unit length, to the bit, it is its own result (q / 1 is q):
+        // the common case, as poses are normalised when they are written.
+        if (l == 1.0f) return *this;
+        return {x / l, y / l, z / l, w / l};
+    }
     /// Euler degrees with x in [-90, 90], y and z in [0, 360); at x = +-90, z is 0.
     Vec3 toEuler() const;
 };

@@ -24,7 +24,7 @@ from pathlib import Path
 COMPONENT_LIST = re.compile(r'\{[^{}]*"Rigidbody"[^{}]*"BoxCollider"[^{}]*\}', re.S)
 # platform/component_names.h: one named constant per kind.
 COMPONENT_NAME = re.compile(r'inline constexpr std::string_view \w+ = "([A-Z][A-Za-z]+)";')
-SETTING_KEY = re.compile(r'\b\w+\.key\s*==\s*"([A-Za-z][A-Za-z0-9]*)"')
+SETTING_KEY = re.compile(r'\b\w+\.key\(\)\s*==\s*"([A-Za-z][A-Za-z0-9]*)"')
 INPUT_WORD = re.compile(r'(?:\bword|\*sub|\bph)\s*==\s*"([a-z]+)"')
 EVENT = re.compile(r'\bevent\(\s*"(\w+)"\s*\)|TraceLine\s+\w+\(\s*\w+\s*,\s*"(\w+)"\s*\)|\\"ev\\":\\"(\w+)')
 EVENT_KEY = re.compile(r'\.(?:str|boolean|number|integer|vec|null|raw|strOrNull|field|key)\(\s*"(\w+)"')

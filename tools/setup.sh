@@ -9,7 +9,7 @@ packages=(
   librecast-dev
   libbullet-dev
   libsqlite3-dev
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra libfontconfig-dev
   libopengl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev libpng-dev libstb-dev libtinygltf-dev nlohmann-json3-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build needs to WebAssembly, from Debian's own
-# source packages: Bullet, SQLite and simdjson, the same libraries the native
-# build links. The sources come through a private apt source list, lists and
+# source packages: Bullet, SQLite, simdjson and libsndfile, the same libraries
+# the native build links. The DejaVu faces the game's text uses are copied
+# from Debian's font packages into BUILD/fonts, to be packed beside the game. The sources come through a private apt source list, lists and
 # cache under the build folder, so the machine's /etc/apt is never touched.
 # Everything lands in BUILD/deps/prefix (headers, static wasm libraries,
 # pkg-config files, simdjson's CMake package); a second run with the prefix
@@ -16,12 +17,44 @@ prefix=$deps/prefix
 jobs=${DUSK_JOBS:-$(nproc 2>/dev/null || echo 4)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+# The fonts: the family's four faces, as the native build finds them.
+mkdir -p "$build/fonts"
+for face in DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldOblique; do
+  src=/usr/share/fonts/truetype/dejavu/$face.ttf
+  if [ ! -f "$src" ]; then
+    echo "web setup: $src is missing (tools/setup.sh installs it)" >&2
+    exit 1
+  fi
+  cp -u "$src" "$build/fonts/"
+done
+
+# Navigation: Recast and Detour as the npm packages @recast-navigation/core
+# and @recast-navigation/wasm (prebuilt wasm), into the build folder's
+# node_modules, which the node build loads them from and the site copies.
+recast_version=0.44.0
+node_dir=$build/node
+if [ "$(cat "$node_dir/node_modules/@recast-navigation/core/package.json" 2>/dev/null | grep -c "\"version\": \"$recast_version\"")" = 0 ]; then
+  mkdir -p "$node_dir"
+  [ -f "$node_dir/package.json" ] || echo '{"name":"duskhouse-web","private":true}' > "$node_dir/package.json"
+  npm install --prefix "$node_dir" --no-audit --no-fund --silent \
+    "@recast-navigation/core@$recast_version" "@recast-navigation/wasm@$recast_version"
+fi
+
+# googletest's sources, as Debian's googletest package ships them for the
+# native tests to build, for the text tests the web build runs in node.
+if [ ! -d /usr/src/googletest/googletest/src ]; then
+  echo "web setup: /usr/src/googletest is missing (tools/setup.sh installs libgtest-dev)" >&2
+  exit 1
+fi
+mkdir -p "$build/googletest"
+cp -ru /usr/src/googletest/googletest/include /usr/src/googletest/googletest/src "$build/googletest/"
+
 # Header-only libraries read by the engine itself (tinygltf and the JSON
-# library it is written on): Debian's installed headers, as the native build
+# library it is written on, stb's font and picture readers): Debian's installed headers, as the native build
 # uses them. Copied whenever one is missing, so a prefix made before they were
 # needed gains them without being built again.
 mkdir -p "$prefix/include"
-for h in tiny_gltf.h nlohmann; do
+for h in tiny_gltf.h nlohmann stb; do
   if [ ! -e "$prefix/include/$h" ]; then
     if [ ! -e "/usr/include/$h" ]; then
       echo "web setup: /usr/include/$h is missing (tools/setup.sh installs it)" >&2
@@ -35,7 +68,10 @@ for h in tiny_gltf.h nlohmann; do
   fi
 done
 
-stamp=$prefix/.complete
+# The stamp names what the prefix holds; a prefix made before libsndfile
+# joined is completed rather than rebuilt (each library below is skipped
+# once it is there).
+stamp=$prefix/.complete-2
 if [ -f "$stamp" ]; then
   exit 0
 fi
@@ -56,9 +92,9 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
           -o "Debug::NoLocking=1")
 cd "$deps/src"
-if ! ls bullet_*.dsc sqlite3_*.dsc simdjson_*.dsc >/dev/null 2>&1; then
+if ! ls bullet_*.dsc sqlite3_*.dsc simdjson_*.dsc libsndfile_*.dsc >/dev/null 2>&1; then
   apt-get "${apt_opts[@]}" update
-  apt-get "${apt_opts[@]}" source --download-only bullet sqlite3 simdjson
+  apt-get "${apt_opts[@]}" source --download-only bullet sqlite3 simdjson libsndfile
 fi
 unpack() {  # the unpacked tree of source package $1
   local dsc
@@ -74,6 +110,7 @@ unpack() {  # the unpacked tree of source package $1
 bullet_src=$(unpack bullet)
 sqlite_src=$(unpack sqlite3)
 simdjson_src=$(unpack simdjson)
+sndfile_src=$(unpack libsndfile)
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
 
 # SQLite: the single-file source made from the full tree (needs tclsh), built
@@ -129,6 +166,18 @@ if [ ! -f "$prefix/lib/libsimdjson.a" ]; then
     -DSIMDJSON_ENABLE_THREADS=OFF >/dev/null
   cmake --build "$deps/simdjson-build" -j "$jobs" >/dev/null
   cmake --install "$deps/simdjson-build" >/dev/null
+fi
+
+# libsndfile: WAV, AIFF and the other formats it reads on its own; without
+# the external codecs (FLAC, Vorbis, Opus, MPEG), whose libraries are not
+# built here, so OGG clips are not read in the browser.
+if [ ! -f "$prefix/lib/libsndfile.a" ]; then
+  emcmake cmake -S "$sndfile_src" -B "$deps/sndfile-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=OFF -DINSTALL_PKGCONFIG_MODULE=ON >/dev/null
+  cmake --build "$deps/sndfile-build" -j "$jobs" >/dev/null
+  cmake --install "$deps/sndfile-build" >/dev/null
 fi
 
 # Header-only libraries: Debian's installed headers, as the native build uses them.

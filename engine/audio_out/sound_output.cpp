@@ -4,7 +4,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL has no extensions header and no loopback device.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define DUSK_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <set>
@@ -95,7 +99,9 @@ struct SoundOutput::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     DeviceKind kind = DeviceKind::Default;
+#ifdef DUSK_AL_LOOPBACK
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
 
     std::unordered_map<std::string, Clip> clips;
     std::unordered_map<uint64_t, Voice> voices;
@@ -128,7 +134,9 @@ struct SoundOutput::Impl {
         if (device) alcCloseDevice(device);
         context = nullptr;
         device = nullptr;
+#ifdef DUSK_AL_LOOPBACK
         renderSamples = nullptr;
+#endif
     }
 
     void report(std::string message) { errors.push_back(std::move(message)); }
@@ -205,6 +213,9 @@ std::string SoundOutput::open(const DeviceConfig& config) {
         m.device = alcOpenDevice(nullptr);
         if (!m.device) return "no sound device: the system has no sound output to open";
     } else {
+#ifndef DUSK_AL_LOOPBACK
+        return "no loopback sound device: this build's OpenAL has none";
+#else
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
             return "no loopback sound device: OpenAL lacks ALC_SOFT_loopback";
         auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -229,6 +240,7 @@ std::string SoundOutput::open(const DeviceConfig& config) {
         // filtering would blur that.
         attrs = {ALC_FREQUENCY, config.loopbackRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
                  ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_HRTF_SOFT, ALC_FALSE, 0};
+#endif
     }
     m.context = alcCreateContext(m.device, attrs.empty() ? nullptr : attrs.data());
     if (!m.context || !m.use()) {
@@ -397,9 +409,13 @@ std::string SoundOutput::render(size_t frames, std::vector<float>& out) {
     Impl& m = *impl_;
     out.assign(frames * 2, 0.0f);
     if (!m.device) return "render: the sound output is not open";
+#ifdef DUSK_AL_LOOPBACK
     if (m.kind != DeviceKind::Loopback || !m.renderSamples) return "render: only a loopback device renders on request";
     if (frames) m.renderSamples(m.device, out.data(), static_cast<ALCsizei>(frames));
     return {};
+#else
+    return "render: only a loopback device renders on request";
+#endif
 }
 
 std::vector<std::string> SoundOutput::takeErrors() {

@@ -129,7 +129,13 @@ void Engine::stepStartAndUpdate() {
     if (tables_.hookListsDirty || tables_.orderDirty) rebuildHookLists();
     // Who starts is decided when the step begins: a script shown from here on
     // starts in the next frame.
+    // The two lists borrow the engine's buffers for the step: no allocation
+    // in a frame like the last.
     std::vector<uint32_t> starting, waiting;
+    starting.swap(startingBuf_);
+    waiting.swap(waitingBuf_);
+    starting.clear();
+    waiting.clear();
     for (uint32_t id : pendingStart_) {
         ScriptRec& s = tables_.scripts[id];
         if (!s.alive || s.started) continue;
@@ -149,6 +155,8 @@ void Engine::stepStartAndUpdate() {
         updateRunnable(s.object);
         if (s.cls->start) s.cls->start(s.inst);
     }
+    startingBuf_.swap(starting);
+    waitingBuf_.swap(waiting);
     // The list as it stands when the phase begins: nothing is freed before
     // step 6, and anything made during the phase waits for the next rebuild.
     const size_t n = updateHot_.size();
@@ -181,6 +189,8 @@ void Engine::invoke(uint32_t script, std::string_view method, float seconds) {
 void Engine::stepTimed() {
     using Timed = Scheduler::Timed;
     std::vector<Timed> due;
+    due.swap(dueBuf_);
+    due.clear();
     sched_.takeDue(frame_, gameTime_, due);
     for (const Timed& t : due) {
         switch (t.kind) {
@@ -202,8 +212,12 @@ void Engine::stepTimed() {
     }
     // Next-frame waits asked in an earlier frame.
     std::vector<Scheduler::FrameWait> waits;
+    waits.swap(waitsBuf_);
+    waits.clear();
     sched_.takeNextFrameWaits(frame_, waits);
     for (const Scheduler::FrameWait& w : waits) resumeRoutine(w.routine);
+    dueBuf_.swap(due);
+    waitsBuf_.swap(waits);
 }
 
 // ---- Routines ----------------------------------------------------------------------
@@ -255,8 +269,11 @@ void Engine::routineWait(uint32_t routine, detail::WaitKind kind, double seconds
 void Engine::stepEndOfFrame() {
     inEndOfFrame_ = true;
     std::vector<Scheduler::FrameWait> now;
+    now.swap(endWaitsBuf_);
+    now.clear();
     sched_.takeEndWaits(frame_, now);
     for (const Scheduler::FrameWait& w : now) resumeRoutine(w.routine);
+    endWaitsBuf_.swap(now);
 
     applyDestructions();
 

@@ -400,6 +400,11 @@ private:
     std::vector<Site> sites_;
     std::vector<HotEntry> updateHot_;
     std::vector<uint32_t> pendingStart_;                   // not yet started
+    // Buffers the frame's steps borrow, kept for their capacity.
+    std::vector<uint32_t> startingBuf_, waitingBuf_;
+    std::vector<Scheduler::Timed> dueBuf_;
+    std::vector<Scheduler::FrameWait> waitsBuf_, endWaitsBuf_;
+    std::vector<physics::PairEvent> pairEventsBuf_;
     std::vector<std::pair<uint32_t, uint16_t>> animList_;  // animation components
     std::vector<std::pair<uint32_t, uint16_t>> navList_;   // NavAgent components
     std::vector<uint32_t> controllers_;                    // see controllers()

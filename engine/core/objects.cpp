@@ -155,6 +155,7 @@ void Engine::setLayer(uint32_t object, int layer) {
         error("layer " + std::to_string(layer) + " is outside 0-31");
         return;
     }
+    if (tables_.objects[object].layer == layer) return;
     tables_.objects[object].layer = layer;
     physics_.markDirty();
 }
@@ -165,7 +166,7 @@ void Engine::setEnabled(uint32_t object, uint16_t slot, bool on) {
     ComponentRec& c = o.comps[slot];
     if (c.enabled == on) return;
     c.enabled = on;
-    physics_.markDirty();
+    if (std::holds_alternative<PhysicsState>(c.state)) physics_.markDirty();
     updateRunnable(object);
     if (c.type == ComponentType::Camera) {
         EventLine l = event("camera");
@@ -243,33 +244,51 @@ void Engine::removeObjectTree(uint32_t object, bool runHooks) {
 
 // ---- Transforms --------------------------------------------------------------------------
 
+// A write that leaves the local pose as it was, to the bit, changes nothing
+// for physics.
+
 void Engine::setWorldPosition(uint32_t object, Vec3 p) {
     ObjectRec& o = tables_.objects[object];
-    physics_.markDirty();
-    if (!o.parent) {
-        o.lpos = p;
-        return;
+    Vec3 lpos = p;
+    if (o.parent) {
+        Vec3 pp = worldPosition(o.parent);
+        Quat pr = worldRotation(o.parent);
+        Vec3 ps = worldScale(o.parent);
+        Vec3 local = pr.inverse().rotate(p - pp);
+        lpos = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0};
     }
-    Vec3 pp = worldPosition(o.parent);
-    Quat pr = worldRotation(o.parent);
-    Vec3 ps = worldScale(o.parent);
-    Vec3 local = pr.inverse().rotate(p - pp);
-    o.lpos = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0};
+    const bool moved = !sameBits(o.lpos, lpos);
+    o.lpos = lpos;
+    if (moved) physics_.poseChanged(object);
 }
 
 void Engine::setWorldRotation(uint32_t object, Quat q) {
     ObjectRec& o = tables_.objects[object];
-    physics_.markDirty();
     if (!physics_.writingBack()) physics_.rotationWritten(object);
-    o.lrot = o.parent ? (worldRotation(o.parent).inverse() * q).normalized() : q.normalized();
+    const Quat lrot = o.parent ? (worldRotation(o.parent).inverse() * q).normalized() : q.normalized();
+    const bool moved = !sameBits(o.lrot, lrot);
+    o.lrot = lrot;
+    if (moved) physics_.poseChanged(object);
 }
 
 void Engine::setLocalPose(uint32_t object, const Vec3* pos, const Quat* rot, const Vec3* scale) {
     ObjectRec& o = tables_.objects[object];
-    physics_.markDirty();
-    if (pos) o.lpos = *pos;
-    if (rot) o.lrot = rot->normalized();
-    if (scale) o.lscale = *scale;
+    bool moved = false;
+    if (pos) {
+        moved |= !sameBits(o.lpos, *pos);
+        o.lpos = *pos;
+    }
+    if (rot) {
+        const Quat q = rot->normalized();
+        moved |= !sameBits(o.lrot, q);
+        o.lrot = q;
+    }
+    if (scale) {
+        // Sizes follow the scale: the colliders below are reshaped.
+        if (!sameBits(o.lscale, *scale)) physics_.markDirty();
+        o.lscale = *scale;
+    }
+    if (moved) physics_.poseChanged(object);
 }
 
 void Engine::setParent(uint32_t object, uint32_t parent, bool keepWorldPose) {

@@ -121,8 +121,13 @@ struct PhysicsBridge::SyncPass {
 };
 
 void PhysicsBridge::sync() {
+    world();
+    if (dirty_) fullSync();
+    else if (!pending_.empty()) syncPending();
+}
+
+void PhysicsBridge::fullSync() {
     physics::World& w = world();
-    if (!dirty_) return;
     auto t0 = std::chrono::steady_clock::now();
     if (!spec_) spec_ = std::make_unique<physics::SyncSpec>();
     physics::SyncSpec& spec = *spec_;
@@ -138,7 +143,134 @@ void PhysicsBridge::sync() {
     w.forget([this](const physics::Key& k) { return tables_.live(k.object, k.gen); });
     w.sync(spec);
     dirty_ = false;
+    ++times_.fullSyncs;
+
+    // Where each object's entries are, for the syncs of poses that follow.
+    bodyObject_.swap(pass.bodyObject);
+    const size_t n = tables_.objects.size();
+    entries_.assign(n, Entries{});
+    for (size_t i = 0; i < spec.bodies.size(); ++i) entries_[spec.bodies[i].key.object].body = static_cast<int32_t>(i);
+    auto runs = [&](const auto& list, uint32_t Entries::*first, uint32_t Entries::*count) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            Entries& e = entries_[list[i].key.object];
+            if (e.*count == 0) e.*first = static_cast<uint32_t>(i);
+            ++(e.*count);
+        }
+    };
+    runs(spec.colliders, &Entries::col0, &Entries::colN);
+    runs(spec.characters, &Entries::char0, &Entries::charN);
+    runs(spec.hinges, &Entries::hinge0, &Entries::hingeN);
+    // Only moves of these objects can move anything in the world.
+    inTree_.assign(n, 0);
+    for (uint32_t o = 1; o < n; ++o) {
+        const Entries& e = entries_[o];
+        if (e.body < 0 && !e.colN && !e.charN && !e.hingeN) continue;
+        for (uint32_t a = o; a && !inTree_[a]; a = tables_.objects[a].parent) inTree_[a] = 1;
+    }
+    hasEntries_ = !spec.bodies.empty() || !spec.colliders.empty() || !spec.characters.empty() || !spec.hinges.empty();
+    for (uint32_t o : pending_)
+        if (o < pendingMark_.size()) pendingMark_[o] = 0;
+    pending_.clear();
+    pendingMark_.resize(n, 0);
+    visited_.resize(n, 0);
     times_.syncUs += microsSince(t0);
+}
+
+void PhysicsBridge::syncPending() {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!changes_) changes_ = std::make_unique<physics::SyncChanges>();
+    physics::SyncChanges& ch = *changes_;
+    ch.clear();
+    ++pass_;
+    for (uint32_t o : pending_) {
+        const uint8_t mark = pendingMark_[o];
+        pendingMark_[o] = 0;
+        if (!(mark & kTreeMoved)) {
+            refreshObject(o);
+            continue;
+        }
+        // The object and everything below it moved.
+        stack_.clear();
+        stack_.push_back(o);
+        while (!stack_.empty()) {
+            const uint32_t x = stack_.back();
+            stack_.pop_back();
+            if (visited_[x] == pass_) continue;
+            visited_[x] = pass_;
+            refreshObject(x);
+            const std::vector<uint32_t>& kids = tables_.objects[x].children;
+            for (size_t k = kids.size(); k-- > 0;) stack_.push_back(kids[k]);
+        }
+    }
+    pending_.clear();
+    auto tidy = [](std::vector<uint32_t>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    tidy(ch.colliders);
+    tidy(ch.bodies);
+    tidy(ch.characters);
+    tidy(ch.hinges);
+    if (!ch.empty()) {
+        physics::SyncSpec& spec = *spec_;
+        // A body named for a collider of its own that moved is told its pose
+        // as it stands, like every body in a whole sync.
+        for (uint32_t b : ch.bodies) {
+            const uint32_t o = bodyObject_[b];
+            spec.bodies[b].pose = {tables_.worldPosition(o), tables_.worldRotation(o)};
+        }
+        world_->syncChanged(spec, ch);
+        ++times_.changeSyncs;
+    }
+    times_.syncUs += microsSince(t0);
+}
+
+void PhysicsBridge::refreshObject(uint32_t o) {
+    if (o >= entries_.size()) return;
+    const Entries& e = entries_[o];
+    if (e.body < 0 && !e.colN && !e.charN && !e.hingeN) return;
+    physics::SyncSpec& spec = *spec_;
+    physics::SyncChanges& ch = *changes_;
+    ObjectRec& rec = tables_.objects[o];
+    const physics::Pose pose{tables_.worldPosition(o), tables_.worldRotation(o)};
+    if (e.body >= 0) ch.bodies.push_back(static_cast<uint32_t>(e.body));
+    for (uint32_t i = e.col0; i < e.col0 + e.colN; ++i) {
+        physics::ColliderSpec& s = spec.colliders[i];
+        s.pose = pose;
+        if (s.body >= 0) {
+            const uint32_t b = bodyObject_[static_cast<size_t>(s.body)];
+            if (b != o) poseInBody(o, b, s.local.position, s.local.rotation);
+            ch.bodies.push_back(static_cast<uint32_t>(s.body));
+        }
+        ch.colliders.push_back(i);
+    }
+    for (uint32_t i = e.char0; i < e.char0 + e.charN; ++i) {
+        physics::CharacterSpec& s = spec.characters[i];
+        const auto& st = std::get<PhysicsState>(rec.comps[s.key.slot].state);
+        s.position = pose.position;
+        s.walk = {st.walk.x, 0, st.walk.z};
+        ch.characters.push_back(i);
+    }
+    for (uint32_t i = e.hinge0; i < e.hinge0 + e.hingeN; ++i) {
+        physics::HingeSpec& s = spec.hinges[i];
+        const auto& st = std::get<PhysicsState>(rec.comps[s.key.slot].state);
+        s.useMotor = st.useMotor;
+        s.motor = st.motor;
+        ch.hinges.push_back(i);
+    }
+}
+
+void PhysicsBridge::poseInBody(uint32_t o, uint32_t b, Vec3& position, Quat& rotation) const {
+    const ObjectRec& rec = tables_.objects[o];
+    Vec3 p = rec.lpos;
+    Quat q = rec.lrot;
+    for (uint32_t a = rec.parent; a && a != b; a = tables_.objects[a].parent) {
+        const ObjectRec& ar = tables_.objects[a];
+        p = ar.lpos + ar.lrot.rotate(scaleBy(p, ar.lscale));
+        q = ar.lrot * q;
+    }
+    position = scaleBy(p, tables_.worldScale(b));
+    rotation = q.normalized();
 }
 
 void PhysicsBridge::describeObject(uint32_t o, size_t rank, SyncPass& pass) {
@@ -173,18 +305,8 @@ void PhysicsBridge::describeObject(uint32_t o, size_t rank, SyncPass& pass) {
     const physics::Pose pose{tables_.worldPosition(o), tables_.worldRotation(o)};
     const bool ownBody = body >= 0 && pass.bodyObject[static_cast<size_t>(body)] == o;
     physics::Pose local;
-    if (body >= 0 && !ownBody) {
-        // The object's pose in its body's frame, from the local chain below the body.
-        const uint32_t b = pass.bodyObject[static_cast<size_t>(body)];
-        Vec3 p = rec.lpos;
-        Quat q = rec.lrot;
-        for (uint32_t a = rec.parent; a && a != b; a = tables_.objects[a].parent) {
-            const ObjectRec& ar = tables_.objects[a];
-            p = ar.lpos + ar.lrot.rotate(scaleBy(p, ar.lscale));
-            q = ar.lrot * q;
-        }
-        local = {scaleBy(p, tables_.worldScale(b)), q.normalized()};
-    }
+    if (body >= 0 && !ownBody)
+        poseInBody(o, pass.bodyObject[static_cast<size_t>(body)], local.position, local.rotation);
     for (size_t i = 0; i < rec.comps.size(); ++i) {
         ComponentRec& c = rec.comps[i];
         // Every physics component carries its run-time state (scene_build.cpp).
@@ -445,7 +567,7 @@ void PhysicsBridge::setCharacterWalk(uint32_t object, Vec3 velocity) {
     Vec3 walk{velocity.x, 0, velocity.z};
     if (st.walk == walk) return;
     st.walk = walk;
-    dirty_ = true;
+    settingsChanged(object);
 }
 
 void PhysicsBridge::requestCharacterJump(uint32_t object, float speed) {

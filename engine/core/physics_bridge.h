@@ -21,6 +21,7 @@ struct ComponentRec;
 namespace physics {
 class World;
 struct SyncSpec;
+struct SyncChanges;
 struct Shape;
 }  // namespace physics
 
@@ -29,6 +30,8 @@ struct Shape;
 struct PhysicsTimes {
     double syncUs = 0, bulletUs = 0, pairsUs = 0, hooksUs = 0;
     int64_t steps = 0;
+    int64_t fullSyncs = 0;    // the world described afresh from every object
+    int64_t changeSyncs = 0;  // only the entries of the objects that changed told
 };
 
 class PhysicsBridge {
@@ -44,10 +47,19 @@ public:
     /// The world, made on first use.
     physics::World& world();
     bool hasWorld() const { return world_ != nullptr; }
-    /// Rebuilds the world from the objects if anything may have changed since
-    /// the last sync. Every step and every query calls it first.
+    /// Brings the world up to date with the objects. Every step and every
+    /// query calls it first: after a change to what is in the world (objects
+    /// made, freed, switched on or off, reparented, rescaled; components,
+    /// kinds, layers, triggers) the world is described afresh from every
+    /// object; after poses, walks and motors alone, only the objects they
+    /// touched are told.
     void sync();
+    /// What is in the world may have changed.
     void markDirty() { dirty_ = true; }
+    /// The object's local pose changed: its world pose and its descendants' moved.
+    void poseChanged(uint32_t object) { noteChange(object, kTreeMoved); }
+    /// A walk or a motor of the object's components changed.
+    void settingsChanged(uint32_t object) { noteChange(object, kSettings); }
     /// A scene switch: a new world for the new scene order; pairs and ignored
     /// pairs of colliders that live on carry over.
     void newScene();
@@ -88,6 +100,21 @@ public:
 
 private:
     struct SyncPass;
+    static constexpr uint8_t kTreeMoved = 1, kSettings = 2;
+    void noteChange(uint32_t object, uint8_t what) {
+        // A world described afresh at the next sync, or one with nothing in
+        // it, needs no account of the change.
+        if (dirty_ || !hasEntries_ || object >= inTree_.size() || !inTree_[object]) return;
+        uint8_t& m = pendingMark_[object];
+        if (!m) pending_.push_back(object);
+        m |= what;
+    }
+    void fullSync();
+    void syncPending();
+    /// Refreshes the sync list's entries of one object and names them changed.
+    void refreshObject(uint32_t object);
+    /// The object's pose in the frame of its body's object, from the local chain below it.
+    void poseInBody(uint32_t object, uint32_t bodyObject, Vec3& position, Quat& rotation) const;
     /// One object's part of the world: its body, colliders, character and hinges.
     void describeObject(uint32_t object, size_t rank, SyncPass& pass);
     physics::Shape colliderShape(const ObjectRec& rec, ComponentRec& c, Vec3 scale);
@@ -100,6 +127,24 @@ private:
     std::unique_ptr<physics::World> world_;
     std::unique_ptr<physics::SyncSpec> spec_;  // reused between syncs
     std::vector<int32_t> bodyOf_;              // object -> body index in spec_, -1
+    std::vector<uint32_t> bodyObject_;         // body index in spec_ -> its object
+    /// Each object's entries in spec_ as last described: its own body, and
+    /// runs of colliders, characters and hinges.
+    struct Entries {
+        int32_t body = -1;
+        uint32_t col0 = 0, colN = 0, char0 = 0, charN = 0, hinge0 = 0, hingeN = 0;
+    };
+    std::vector<Entries> entries_;
+    bool hasEntries_ = false;  // the last description put anything in the world
+    std::vector<uint8_t> inTree_;  // by object: it or a descendant has entries
+    // Objects changed since the last sync (marks by object), when only poses,
+    // walks and motors changed.
+    std::vector<uint32_t> pending_;
+    std::vector<uint8_t> pendingMark_;
+    std::vector<uint32_t> visited_;  // by object: the pass that walked its subtree
+    uint32_t pass_ = 0;
+    std::vector<uint32_t> stack_;
+    std::unique_ptr<physics::SyncChanges> changes_;
     double accumulator_ = 0;
     // Bodies' world poses around the last step they moved in, for drawing.
     struct StepPose {

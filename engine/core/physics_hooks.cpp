@@ -17,7 +17,12 @@ void Engine::stepPhysics() {
         player_->beforePhysicsStep();
         physics_.step();
         auto t0 = std::chrono::steady_clock::now();
-        dispatchPairs(physics_.world().takeEvents());
+        // The engine's buffer: hooks may end the world (a new scene), not the events.
+        std::vector<physics::PairEvent> events;
+        events.swap(pairEventsBuf_);
+        physics_.world().takeEvents(events);
+        dispatchPairs(events);
+        pairEventsBuf_.swap(events);
         physics_.addHooksTime(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -100,8 +100,12 @@ JointMotor HingeJoint::motor() const {
 void HingeJoint::setMotor(JointMotor m) const {
     auto* s = physicsState(id_, ComponentType::HingeJoint);
     if (!s) return;
+    const JointMotor& o = s->motor;
+    if (engine::sameBits(o.targetVelocity, m.targetVelocity) && engine::sameBits(o.force, m.force) &&
+        o.freeSpin == m.freeSpin)
+        return;  // the wheel sets its motor every frame, mostly to what it was
     s->motor = m;
-    currentEngine()->physics().markDirty();
+    currentEngine()->physics().settingsChanged(id_.index);
 }
 bool HingeJoint::useMotor() const {
     auto* s = physicsState(id_, ComponentType::HingeJoint);
@@ -109,9 +113,9 @@ bool HingeJoint::useMotor() const {
 }
 void HingeJoint::setUseMotor(bool on) const {
     auto* s = physicsState(id_, ComponentType::HingeJoint);
-    if (!s) return;
+    if (!s || s->useMotor == on) return;
     s->useMotor = on;
-    currentEngine()->physics().markDirty();
+    currentEngine()->physics().settingsChanged(id_.index);
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, LayerMask mask,
@@ -119,10 +123,10 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit
     Engine* e = currentEngine();
     if (!e) return false;
     e->physics().sync();
-    auto hits = e->physics().world().raycast(origin, direction, maxDistance, {mask.mask, useTriggers(triggers)}, true);
-    if (hits.empty()) return false;
+    engine::physics::Hit h;
+    if (!e->physics().world().raycastNearest(origin, direction, maxDistance, {mask.mask, useTriggers(triggers)}, h))
+        return false;
     if (hit) {
-        const auto& h = hits.front();
         *hit = RaycastHit{Collider(handleOfKey(h.collider)), objectOfKey(h.body.isNull() ? h.collider : h.body),
                           h.point, h.normal, h.distance};
     }

@@ -5,6 +5,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace dusk::engine {
 
@@ -27,35 +28,42 @@ Scheduler::Timed& Scheduler::schedule(Timed::Kind kind, double due, int64_t requ
     return t;
 }
 
+namespace {
+/// Moves the entries `take` picks to `out` and closes up the rest in place,
+/// both in the order they stood: every frame, without copying the entries
+/// that stay.
+template <class T, class Take>
+void takeWhere(std::vector<T>& from, std::vector<T>& out, Take take) {
+    size_t kept = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (take(from[i])) out.push_back(from[i]);
+        else from[kept++] = from[i];
+    }
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(kept), from.end());
+}
+}  // namespace
+
 void Scheduler::takeDue(int64_t frame, double gameTime, std::vector<Timed>& out) {
     // Due: requested in an earlier frame, and game time has reached the due time.
-    std::vector<Timed> keep;
-    for (const Timed& t : timed_) {
-        if (t.requestFrame < frame && gameTime >= t.due - kTimeEps) out.push_back(t);
-        else keep.push_back(t);
-    }
-    timed_.swap(keep);
-    std::stable_sort(out.begin(), out.end(), [](const Timed& a, const Timed& b) {
+    takeWhere(timed_, out, [&](const Timed& t) { return t.requestFrame < frame && gameTime >= t.due - kTimeEps; });
+    // Sequence numbers are unique: the order is total, as a stable sort's would be.
+    std::sort(out.begin(), out.end(), [](const Timed& a, const Timed& b) {
         if (a.due != b.due) return a.due < b.due;
         return a.seq < b.seq;
     });
 }
 
 void Scheduler::takeNextFrameWaits(int64_t frame, std::vector<FrameWait>& out) {
-    std::vector<FrameWait> later;
-    for (const FrameWait& w : nextFrameWaits_) (w.requestFrame < frame ? out : later).push_back(w);
-    nextFrameWaits_.swap(later);
+    takeWhere(nextFrameWaits_, out, [&](const FrameWait& w) { return w.requestFrame < frame; });
 }
 
 void Scheduler::takeEndWaits(int64_t frame, std::vector<FrameWait>& out) {
-    std::vector<FrameWait> later;
-    for (const FrameWait& w : endWaits_) {
+    takeWhere(endWaits_, out, [&](const FrameWait& w) {
         bool fromEarlierEnd = w.duringEnd && w.requestFrame < frame;
         bool fromThisFrame = !w.duringEnd && w.requestFrame == frame;
         bool stale = w.requestFrame < frame && !w.duringEnd;
-        (fromEarlierEnd || fromThisFrame || stale ? out : later).push_back(w);
-    }
-    endWaits_.swap(later);
+        return fromEarlierEnd || fromThisFrame || stale;
+    });
 }
 
 uint32_t Scheduler::addRoutine(std::coroutine_handle<Routine::promise_type> h, uint32_t object, uint32_t objectGen) {

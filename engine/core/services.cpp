@@ -249,8 +249,15 @@ void Transform::rotateAboutUp(float degrees) const {
 }
 
 void Transform::rotate(Vec3 degrees) const {
-    if (!obj(id_)) return;
-    setLocalRotation((localRotation() * Quat::euler(degrees)).normalized());
+    ObjectRec* o = obj(id_);
+    if (!o) return;
+    if (!o->hasTurn || !engine::sameBits(o->turnDegrees, degrees)) {
+        o->turn = Quat::euler(degrees);
+        o->turnDegrees = degrees;
+        o->hasTurn = true;
+    }
+    const Quat q = (o->lrot * o->turn).normalized();
+    eng()->setLocalPose(id_.index, nullptr, &q, nullptr);
 }
 
 Transform Transform::parent() const {

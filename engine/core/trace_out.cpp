@@ -5,7 +5,9 @@
 
 namespace dusk::engine {
 
-void TraceWriter::emit(EventLine& line) { sink_.write(line.finish()); }
+void TraceWriter::emit(EventLine& line) {
+    if (sink_.enabled()) sink_.write(line.finish());
+}
 
 void TraceWriter::error(std::string_view message) {
     EventLine l = event("error");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,10 @@ class TraceSink;
 /// written by the trace's one JSON writer.
 class EventLine {
 public:
-    EventLine(int64_t frame, std::string_view ev) : line_(frame, ev) {}
+    /// A line for a trace that is not open is never formatted.
+    EventLine(int64_t frame, std::string_view ev, bool on = true) {
+        if (on) line_.emplace(frame, ev);
+    }
     EventLine& str(std::string_view key, std::string_view v) { return put(key, v); }
     EventLine& strOrNull(std::string_view key, const std::string* v) { return v ? str(key, *v) : null(key); }
     EventLine& boolean(std::string_view key, bool v) { return put(key, v); }
@@ -28,23 +32,23 @@ public:
     EventLine& number(std::string_view key, double v) { return put(key, v); }
     EventLine& vec(std::string_view key, Vec3 v) { return put(key, v); }
     EventLine& null(std::string_view key) {
-        line_.null(key);
+        if (line_) line_->null(key);
         return *this;
     }
     /// Pre-formatted JSON value.
     EventLine& raw(std::string_view key, std::string_view json) {
-        line_.json().key(key).raw(json);
+        if (line_) line_->json().key(key).raw(json);
         return *this;
     }
-    std::string finish() { return line_.finish(); }
+    std::string finish() { return line_ ? line_->finish() : std::string(); }
 
 private:
     template <class T>
     EventLine& put(std::string_view key, const T& v) {
-        line_.field(key, v);
+        if (line_) line_->field(key, v);
         return *this;
     }
-    TraceLine line_;
+    std::optional<TraceLine> line_;
 };
 
 /// Where the engine's parts write their lines: the sink, stamped with the
@@ -52,7 +56,7 @@ private:
 class TraceWriter {
 public:
     TraceWriter(TraceSink& sink, const int64_t& frame) : sink_(sink), frame_(frame) {}
-    EventLine event(std::string_view ev) const { return EventLine(frame_, ev); }
+    EventLine event(std::string_view ev) const { return EventLine(frame_, ev, sink_.enabled()); }
     void emit(EventLine& line);
     /// An `error` line: the run goes on.
     void error(std::string_view message);

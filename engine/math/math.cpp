@@ -5,6 +5,9 @@
 #include "platform/math.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <cmath>
 
 namespace dusk {
@@ -20,6 +23,44 @@ double wrap360(double a) {
 }
 }  // namespace
 
+namespace {
+
+// (std::bit_cast is missing from the web build's library.)
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+/// A turn about an axis already of unit length (its components exactly 0 or
+/// 1, as normalising them would leave them). At an angle of +0 the turn is
+/// exactly (0, 0, 0, 1), as the sine and cosine would make it.
+Quat unitAxisAngle(Vec3 n, float degrees) {
+    if (bitsOf(degrees) == 0) return {};
+    double h = degrees * kDeg * 0.5;
+    float s = static_cast<float>(std::sin(h));
+    return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(h))};
+}
+
+Quat eulerUncached(Vec3 d) {
+    Quat qx = unitAxisAngle({1, 0, 0}, d.x);
+    Quat qy = unitAxisAngle({0, 1, 0}, d.y);
+    Quat qz = unitAxisAngle({0, 0, 1}, d.z);
+    return (qy * qx * qz).normalized();
+}
+
+/// Recent Euler conversions by their angles' bits: scripts turn objects by
+/// the same few angles frame after frame, and each costs three sines and
+/// cosines in double precision.
+struct EulerMemo {
+    uint32_t x = 0, y = 0, z = 0;
+    bool used = false;
+    Quat q;
+};
+constexpr size_t kEulerMemo = 256;
+
+}  // namespace
+
 Quat Quat::axisAngle(Vec3 axis, float degrees) {
     Vec3 n = axis.normalized();
     double h = degrees * kDeg * 0.5;
@@ -28,30 +69,17 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
 }
 
 Quat Quat::euler(Vec3 d) {
-    Quat qx = axisAngle({1, 0, 0}, d.x);
-    Quat qy = axisAngle({0, 1, 0}, d.y);
-    Quat qz = axisAngle({0, 0, 1}, d.z);
-    return (qy * qx * qz).normalized();
-}
-
-Quat Quat::operator*(Quat o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w,
-            w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    // v' = v + 2w (q x v) + 2 q x (q x v)
-    Vec3 q{x, y, z};
-    Vec3 t = cross(q, v) * 2.0f;
-    return v + t * w + cross(q, t);
-}
-
-Quat Quat::normalized() const {
-    float l = std::sqrt(x * x + y * y + z * z + w * w);
-    if (l <= 0) return {};
-    return {x / l, y / l, z / l, w / l};
+    static thread_local EulerMemo memo[kEulerMemo];
+    const uint32_t bx = bitsOf(d.x), by = bitsOf(d.y),
+                   bz = bitsOf(d.z);
+    const uint32_t hash = bx * 0x9E3779B1u ^ by * 0x85EBCA77u ^ bz * 0xC2B2AE3Du;
+    EulerMemo& m = memo[(hash ^ (hash >> 15)) % kEulerMemo];
+    if (!m.used || m.x != bx || m.y != by || m.z != bz) {
+        m.q = eulerUncached(d);
+        m.x = bx, m.y = by, m.z = bz;
+        m.used = true;
+    }
+    return m.q;
 }
 
 Vec3 Quat::toEuler() const {

@@ -4,6 +4,7 @@
 // need nothing but the tables. Private to the engine.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,18 @@
 #include "platform/script.h"
 
 namespace dusk::engine {
+
+/// Equal to the bit: what a write must differ by to count as a change.
+inline bool sameBits(float a, float b) {
+    uint32_t x, y;  // (std::bit_cast is missing from the web build's library)
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+inline bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+inline bool sameBits(Quat a, Quat b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
 
 struct SceneDesc;
 struct ComponentDesc;
@@ -134,6 +147,11 @@ struct ObjectRec {
     Vec3 lpos;
     Quat lrot;
     Vec3 lscale{1, 1, 1};
+    // Transform::rotate's last turn by its angles' bits: a steady spin turns
+    // by the same angles every frame.
+    bool hasTurn = false;
+    Vec3 turnDegrees;
+    Quat turn;
     uint32_t parent = 0;
     std::vector<uint32_t> children;
     std::vector<ComponentRec> comps;

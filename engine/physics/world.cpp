@@ -351,7 +351,8 @@ Side World::Impl::sideAt(const btCollisionObject* o, int index) const {
 }
 
 void World::Impl::collectPairs() {
-    std::vector<PairRec> now;
+    std::vector<PairRec>& now = pairsNow;
+    now.clear();
     const int n = dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -401,11 +402,9 @@ void World::Impl::collectPairs() {
               now.end());
 
     // The diff, in hook order.
-    struct Sorted {
-        uint64_t o1, o2;
-        PairEvent e;
-    };
-    std::vector<Sorted> out;
+    std::vector<SortedEvent>& out = sortedEvents;
+    out.clear();
+    using Sorted = SortedEvent;
     auto add = [&](PairEvent::Phase ph, const PairRec& r) {
         auto [kind, x, y] = r.id;
         uint64_t ox = r.order0, oy = r.order1;
@@ -481,6 +480,7 @@ void World::sync(const SyncSpec& spec) {
     p.bodies.assign(spec.bodies.size(), nullptr);
     p.fresh.assign(spec.bodies.size(), false);
     p.kindChanged = p.gravityChanged = p.fresh;
+    w.colOrder.clear();
     w.syncBodyRecords(spec, p);
     w.syncColliders(spec, p);
     w.syncBodies(spec, p);
@@ -532,6 +532,7 @@ void World::Impl::syncColliders(const SyncSpec& spec, SyncPass& p) {
             slot->key = s.key;
         }
         ColRec& c = *slot;
+        colOrder.push_back(&c);
         c.seen = p.stamp;
         c.order = s.order;
         bool shapeChanged = isNew || !(c.shape == s.shape);
@@ -580,61 +581,64 @@ void World::Impl::syncColliders(const SyncSpec& spec, SyncPass& p) {
             placeStatic(c);
             addObject(c.obj.get(), false);
         } else {
-            btTransform t = c.obj->getWorldTransform();
-            btTransform want = bt(s.pose);
-            if (c.shape.kind != ShapeKind::Mesh)
-                want.setOrigin(want.getOrigin() + want.getBasis() * bt(c.shape.center));
-            if (!(t == want)) placeStatic(c);
+            placeIfMoved(c);
             if (catChanged) readdCollider(c);
         }
     }
 }
 
+void World::Impl::placeIfMoved(ColRec& c) {
+    btTransform want = bt(c.pose);
+    if (c.shape.kind != ShapeKind::Mesh) want.setOrigin(want.getOrigin() + want.getBasis() * bt(c.shape.center));
+    if (!(c.obj->getWorldTransform() == want)) placeStatic(c);
+}
+
 /// Bodies: compounds, kinds, poses.
 void World::Impl::syncBodies(const SyncSpec& spec, SyncPass& p) {
-    for (size_t i = 0; i < spec.bodies.size(); ++i) {
-        const BodySpec& s = spec.bodies[i];
-        BodyRec& b = *p.bodies[i];
-        bool same = !p.fresh[i] && !b.dirty && b.children == b.nextChildren;
-        b.dirty = false;
-        for (size_t k = 0; same && k < b.children.size(); ++k) {
-            // Children moved within the body.
-            ColRec* c = b.children[k];
-            btTransform t = bt(c->local);
-            if (c->shape.kind != ShapeKind::Mesh) t.setOrigin(t.getOrigin() + t.getBasis() * bt(c->shape.center));
-            if (b.childT[k] == t) continue;
-            if (b.direct) {
-                same = false;  // it needs a compound now
-            } else {
-                b.compound->updateChildTransform(static_cast<int>(k), t, true);
-                b.childT[k] = t;
-            }
+    for (size_t i = 0; i < spec.bodies.size(); ++i)
+        syncBody(spec.bodies[i], *p.bodies[i], p.fresh[i], p.kindChanged[i], p.gravityChanged[i]);
+}
+
+void World::Impl::syncBody(const BodySpec& s, BodyRec& b, bool fresh, bool kindChanged, bool gravityChanged) {
+    bool same = !fresh && !b.dirty && b.children == b.nextChildren;
+    b.dirty = false;
+    for (size_t k = 0; same && k < b.children.size(); ++k) {
+        // Children moved within the body.
+        ColRec* c = b.children[k];
+        btTransform t = bt(c->local);
+        if (c->shape.kind != ShapeKind::Mesh) t.setOrigin(t.getOrigin() + t.getBasis() * bt(c->shape.center));
+        if (b.childT[k] == t) continue;
+        if (b.direct) {
+            same = false;  // it needs a compound now
+        } else {
+            b.compound->updateChildTransform(static_cast<int>(k), t, true);
+            b.childT[k] = t;
         }
-        if (p.fresh[i]) {
-            b.ack = s.pose;
-            rebuildBody(b);
-        } else if (!same || p.kindChanged[i]) {
-            if (p.kindChanged[i]) {
-                // Switched either way, it starts at rest.
-                b.rb->setLinearVelocity(btVector3(0, 0, 0));
-                b.rb->setAngularVelocity(btVector3(0, 0, 0));
-                b.force = btVector3(0, 0, 0);
-            }
-            rebuildBody(b);
-            if (p.kindChanged[i])
-                for (ColRec* t : b.triggers) readdCollider(*t);
-        } else if (p.gravityChanged[i]) {
-            b.rb->setGravity(b.gravity && !b.kinematic ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
+    }
+    if (fresh) {
+        b.ack = s.pose;
+        rebuildBody(b);
+    } else if (!same || kindChanged) {
+        if (kindChanged) {
+            // Switched either way, it starts at rest.
+            b.rb->setLinearVelocity(btVector3(0, 0, 0));
+            b.rb->setAngularVelocity(btVector3(0, 0, 0));
+            b.force = btVector3(0, 0, 0);
         }
-        // A pose that is not the one written back was set by the engine: move there.
-        if (!b.hasAck || !near(b.ack, s.pose)) {
-            btTransform t = bt(s.pose);
-            b.rb->setWorldTransform(t);
-            if (!b.kinematic) b.rb->setInterpolationWorldTransform(t);
-            if (b.inWorld) dyn->updateSingleAabb(b.rb.get());
-            b.ack = s.pose;
-            b.hasAck = true;
-        }
+        rebuildBody(b);
+        if (kindChanged)
+            for (ColRec* t : b.triggers) readdCollider(*t);
+    } else if (gravityChanged) {
+        b.rb->setGravity(b.gravity && !b.kinematic ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
+    }
+    // A pose that is not the one written back was set by the engine: move there.
+    if (!b.hasAck || !near(b.ack, s.pose)) {
+        btTransform t = bt(s.pose);
+        b.rb->setWorldTransform(t);
+        if (!b.kinematic) b.rb->setInterpolationWorldTransform(t);
+        if (b.inWorld) dyn->updateSingleAabb(b.rb.get());
+        b.ack = s.pose;
+        b.hasAck = true;
     }
 }
 
@@ -649,24 +653,25 @@ void World::Impl::syncCharacters(const SyncSpec& spec, SyncPass& p) {
             slot->ack = s.position;
             makeCharacter(*slot);
         }
-        CharRec& c = *slot;
-        c.seen = p.stamp;
-        bool reshaped = c.spec.shape.radius != s.shape.radius || c.spec.shape.height != s.shape.height;
-        Vec3 keepWalk = s.walk;
-        c.spec = s;
-        c.spec.walk = keepWalk;
-        if (reshaped) {
-            removeCharacter(c);
-            makeCharacter(c);
-        }
-        if (!(c.ack == s.position)) {
-            // Moved by the engine: there at once, at rest.
-            c.position = s.position;
-            c.ack = s.position;
-            c.vy = 0;
-            c.lastVelocity = {};
-            placeCharacter(c);
-        }
+        slot->seen = p.stamp;
+        syncCharacter(s, *slot);
+    }
+}
+
+void World::Impl::syncCharacter(const CharacterSpec& s, CharRec& c) {
+    bool reshaped = c.spec.shape.radius != s.shape.radius || c.spec.shape.height != s.shape.height;
+    c.spec = s;
+    if (reshaped) {
+        removeCharacter(c);
+        makeCharacter(c);
+    }
+    if (!(c.ack == s.position)) {
+        // Moved by the engine: there at once, at rest.
+        c.position = s.position;
+        c.ack = s.position;
+        c.vy = 0;
+        c.lastVelocity = {};
+        placeCharacter(c);
     }
 }
 
@@ -704,21 +709,40 @@ void World::Impl::syncHinges(const SyncSpec& spec, SyncPass& p) {
             slot = std::make_unique<HingeRec>();
             slot->key = s.key;
         }
-        HingeRec& h = *slot;
-        h.seen = p.stamp;
-        BodyRec* a = s.body >= 0 ? p.bodies[static_cast<size_t>(s.body)] : nullptr;
-        BodyRec* b = s.connected >= 0 ? p.bodies[static_cast<size_t>(s.connected)] : nullptr;
-        bool remake = !h.c || h.a != a || h.b != b || !(h.spec.anchor == s.anchor) || !(h.spec.axis == s.axis);
-        h.spec = s;
-        h.a = a;
-        h.b = b;
-        if (remake) makeHinge(h);
+        slot->seen = p.stamp;
+        syncHinge(s, *slot, p.bodies);
     }
     for (auto it = hinges.begin(); it != hinges.end();) {
         if (it->second->seen == p.stamp) { ++it; continue; }
         removeHinge(*it->second);
         it = hinges.erase(it);
     }
+}
+
+void World::Impl::syncHinge(const HingeSpec& s, HingeRec& h, const std::vector<BodyRec*>& bodyAt) {
+    BodyRec* a = s.body >= 0 ? bodyAt[static_cast<size_t>(s.body)] : nullptr;
+    BodyRec* b = s.connected >= 0 ? bodyAt[static_cast<size_t>(s.connected)] : nullptr;
+    bool remake = !h.c || h.a != a || h.b != b || !(h.spec.anchor == s.anchor) || !(h.spec.axis == s.axis);
+    h.spec = s;
+    h.a = a;
+    h.b = b;
+    if (remake) makeHinge(h);
+}
+
+void World::syncChanged(const SyncSpec& spec, const SyncChanges& changed) {
+    // What a whole sync does to these entries, in its order; it does nothing
+    // to the others, whose wanted state has not moved since.
+    Impl& w = *impl_;
+    for (uint32_t i : changed.colliders) {
+        const ColliderSpec& s = spec.colliders[i];
+        ColRec& c = *w.colOrder[i];
+        c.local = s.local;
+        c.pose = s.pose;
+        if (c.obj) w.placeIfMoved(c);
+    }
+    for (uint32_t i : changed.bodies) w.syncBody(spec.bodies[i], *w.bodyOrder[i], false, false, false);
+    for (uint32_t i : changed.characters) w.syncCharacter(spec.characters[i], *w.charOrder[i]);
+    for (uint32_t i : changed.hinges) w.syncHinge(spec.hinges[i], *w.hingeOrder[i], w.bodyOrder);
 }
 
 void World::step(float dt) {
@@ -819,8 +843,15 @@ void World::Impl::sweepFastBodies() {
 
 std::vector<PairEvent> World::takeEvents() { return std::move(impl_->events); }
 
-std::vector<std::pair<Key, Pose>> World::dynamicPoses() const {
-    std::vector<std::pair<Key, Pose>> out;
+void World::takeEvents(std::vector<PairEvent>& out) {
+    // The buffers trade places: each keeps its capacity for the next step.
+    out.clear();
+    out.swap(impl_->events);
+}
+
+const std::vector<std::pair<Key, Pose>>& World::dynamicPoses() const {
+    auto& out = impl_->posesOut;
+    out.clear();
     for (BodyRec* b : impl_->bodyOrder) {
         if (b->kinematic || !b->inWorld) continue;
         const btTransform& t = b->rb->getWorldTransform();
@@ -829,8 +860,9 @@ std::vector<std::pair<Key, Pose>> World::dynamicPoses() const {
     return out;
 }
 
-std::vector<std::pair<Key, Vec3>> World::characterPositions() const {
-    std::vector<std::pair<Key, Vec3>> out;
+const std::vector<std::pair<Key, Vec3>>& World::characterPositions() const {
+    auto& out = impl_->positionsOut;
+    out.clear();
     for (CharRec* c : impl_->charOrder) out.push_back({c->key, c->position});
     return out;
 }

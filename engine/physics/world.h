@@ -110,6 +110,19 @@ struct SyncSpec {
     std::vector<HingeSpec> hinges;
 };
 
+/// Entries of the sync list last handed to World::sync (indices, ascending)
+/// whose poses, walks or motors alone have changed since.
+struct SyncChanges {
+    std::vector<uint32_t> colliders, bodies, characters, hinges;
+    bool empty() const { return colliders.empty() && bodies.empty() && characters.empty() && hinges.empty(); }
+    void clear() {
+        colliders.clear();
+        bodies.clear();
+        characters.clear();
+        hinges.clear();
+    }
+};
+
 enum class PairKind : uint8_t { Trigger, Collision };
 
 /// A pair that starts, lasts or ends. `first` is the trigger volume (or, for
@@ -149,6 +162,10 @@ public:
     /// Makes the world match `spec`. Dynamic bodies whose pose equals the one
     /// last written back are left alone; any other pose change moves at once.
     void sync(const SyncSpec& spec);
+    /// The same as sync(spec) when only the entries named changed, and only in
+    /// their poses, walks and motors (nothing added, removed, reshaped or
+    /// switched): those entries alone are applied, by index.
+    void syncChanged(const SyncSpec& spec, const SyncChanges& changed);
     /// Drops every Bullet object (a new scene's world); pairs and ignored
     /// pairs between colliders that live on are kept.
     void clear();
@@ -157,10 +174,13 @@ public:
     void step(float dt);
     /// After a step: what began, lasted and ended, in hook order.
     std::vector<PairEvent> takeEvents();
+    /// The same into `out`, whose buffer the world keeps for the next step.
+    void takeEvents(std::vector<PairEvent>& out);
     /// Dynamic bodies' poses after the last step, in body order.
-    std::vector<std::pair<Key, Pose>> dynamicPoses() const;
+    /// (The list holds until the next call.)
+    const std::vector<std::pair<Key, Pose>>& dynamicPoses() const;
     /// Characters' centres after the last step.
-    std::vector<std::pair<Key, Vec3>> characterPositions() const;
+    const std::vector<std::pair<Key, Vec3>>& characterPositions() const;
     /// The pose the engine computed after writing back, so that it reads as unchanged.
     void acknowledge(Key body, const Pose& pose);
     void acknowledgeCharacter(Key character, Vec3 position);
@@ -183,6 +203,8 @@ public:
 
     // Queries; results in distance then scene order.
     std::vector<Hit> raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, bool nearestOnly);
+    /// The nearest hit alone, allocating nothing; false when there is none.
+    bool raycastNearest(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, Hit& hit);
     std::vector<Key> overlapSphere(Vec3 center, float radius, QueryFilter f);
 
     void ignore(Key a, Key b, bool on);

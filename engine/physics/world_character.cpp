@@ -54,7 +54,14 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
         float distance;
         btVector3 normal;  // pushes the character out
     };
-    std::vector<Found> found;
+    // A buffer of the thread's, reused from one test to the next (none of
+    // them runs inside another).
+    std::vector<Found>& found = buffer();
+    static std::vector<Found>& buffer() {
+        static thread_local std::vector<Found> b;
+        b.clear();
+        return b;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

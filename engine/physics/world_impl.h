@@ -132,6 +132,7 @@ struct World::Impl : btOverlapFilterCallback {
     std::map<Key, std::unique_ptr<ColRec>> colliders;
     std::map<Key, std::unique_ptr<CharRec>> characters;
     std::map<Key, std::unique_ptr<HingeRec>> hinges;
+    std::vector<ColRec*> colOrder;    // as last synced, by sync list index
     std::vector<BodyRec*> bodyOrder;  // as last synced
     std::vector<CharRec*> charOrder;
     std::vector<HingeRec*> hingeOrder;
@@ -139,6 +140,15 @@ struct World::Impl : btOverlapFilterCallback {
 
     std::vector<PairRec> pairs;  // after the last step, by id
     std::vector<PairEvent> events;
+    // Buffers kept for their capacity: a step in steady state allocates nothing.
+    struct SortedEvent {
+        uint64_t o1, o2;
+        PairEvent e;
+    };
+    std::vector<PairRec> pairsNow;
+    std::vector<SortedEvent> sortedEvents;
+    std::vector<std::pair<Key, Pose>> posesOut;
+    std::vector<std::pair<Key, Vec3>> positionsOut;
 
     void build();
     void teardown();
@@ -159,9 +169,13 @@ struct World::Impl : btOverlapFilterCallback {
     void syncBodyRecords(const SyncSpec& spec, SyncPass& p);
     void syncColliders(const SyncSpec& spec, SyncPass& p);
     void syncBodies(const SyncSpec& spec, SyncPass& p);
+    void syncBody(const BodySpec& s, BodyRec& b, bool fresh, bool kindChanged, bool gravityChanged);
+    void placeIfMoved(ColRec& c);
     void syncCharacters(const SyncSpec& spec, SyncPass& p);
+    void syncCharacter(const CharacterSpec& s, CharRec& c);
     void dropUnnamed(const SyncPass& p);
     void syncHinges(const SyncSpec& spec, SyncPass& p);
+    void syncHinge(const HingeSpec& s, HingeRec& h, const std::vector<BodyRec*>& bodyAt);
 
     // objects
     void addObject(btCollisionObject* o, bool isBody);

@@ -112,18 +112,68 @@ bool passes(const Part& p, QueryFilter f) {
 /// Every hit that the query wants, judged as Bullet finds them; a nearest
 /// query shortens the ray to its best hit so far (a little past it, so that
 /// hits at the same distance still come for the tie by scene order).
-struct Rays : btCollisionWorld::RayResultCallback {
-    Rays(QueryFilter f, btVector3 o, bool nearest) : filter(f), from(o), nearestOnly(nearest) {}
-    QueryFilter filter;
-    btVector3 from;
-    bool nearestOnly;
-    struct Found {
-        Part part;
-        float fraction;
-        btVector3 normal;
-    };
+struct Found {
+    Part part;
+    float fraction;
+    btVector3 normal;
+};
+
+/// An object a ray's broadphase walk met: where the ray enters its bounds,
+/// and its place in the walk.
+struct RayCandidate {
+    float entry;
+    uint32_t seq;
+    btCollisionObject* obj;
+};
+
+/// The buffers queries reuse from one to the next (the world lives on one thread).
+struct QueryBuffers {
     std::vector<Found> found;
     std::vector<Part> parts;
+    std::vector<Hit> hits, nearest;
+    std::vector<const btCollisionObject*> objects;
+    std::vector<std::pair<uint64_t, Key>> keys;
+    std::vector<RayCandidate> candidates;
+};
+QueryBuffers& buffers() {
+    static thread_local QueryBuffers b;
+    return b;
+}
+
+/// Where the segment from + t (to - from), t in [0, 1], enters a box; above 1
+/// when it misses.
+float entryFraction(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+    float t0 = 0, t1 = 1;
+    for (int a = 0; a < 3; ++a) {
+        const float o = from[a], d = to[a] - from[a];
+        if (d == 0) {
+            if (o < lo[a] || o > hi[a]) return 2;
+            continue;
+        }
+        float n = (lo[a] - o) / d, f = (hi[a] - o) / d;
+        if (n > f) std::swap(n, f);
+        t0 = std::max(t0, n);
+        t1 = std::min(t1, f);
+        if (t0 > t1) return 2;
+    }
+    return t0;
+}
+
+struct Rays : btCollisionWorld::RayResultCallback {
+    Rays(QueryFilter f, btVector3 o, btVector3 t, bool nearest, QueryBuffers& b)
+        : filter(f), from(o), to(t), nearestOnly(nearest), found(b.found), parts(b.parts) {
+        found.clear();
+    }
+    QueryFilter filter;
+    btVector3 from, to;
+    bool nearestOnly;
+    std::vector<Found>& found;
+    std::vector<Part>& parts;
+    /// Whether an object whose bounds the ray enters at `entry` could still
+    /// give a hit as near as the best so far: its surface lies inside its
+    /// bounds. The slack keeps rounding in the entry point from ever dropping
+    /// a hit that would count.
+    bool mayHit(float entry) const { return entry <= m_closestHitFraction * (1 + 1e-4f) + 1e-6f; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -142,8 +192,32 @@ struct Rays : btCollisionWorld::RayResultCallback {
     }
 };
 
+/// The objects whose broadphase volumes a ray crosses, with where it enters
+/// their bounds.
+struct RayCandidates : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& f, const btVector3& t, std::vector<RayCandidate>& c)
+        : from(f), to(t), found(c) {
+        found.clear();
+        // As Bullet's own ray walk sets itself up.
+        btVector3 dir = (to - from).normalized();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = dir[a] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back({entryFraction(from, to, proxy->m_aabbMin, proxy->m_aabbMax),
+                         static_cast<uint32_t>(found.size()), static_cast<btCollisionObject*>(proxy->m_clientObject)});
+        return true;
+    }
+    btVector3 from, to;
+    std::vector<RayCandidate>& found;
+};
+
 struct AabbCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> found;
+    explicit AabbCollector(std::vector<const btCollisionObject*>& f) : found(f) { found.clear(); }
+    std::vector<const btCollisionObject*>& found;
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -164,48 +238,96 @@ struct MeshTouch : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-std::vector<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, bool nearestOnly) {
-    std::vector<Hit> out;
+namespace {
+
+/// Every wanted hit of the ray in `out`, nearest first (distance, then scene
+/// order), one per collider; only the nearest when `nearestOnly`.
+void castRay(World::Impl& w, Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, bool nearestOnly,
+             std::vector<Hit>& out) {
+    out.clear();
     Vec3 dir = direction.normalized();
-    if (dir.length() == 0 || !(maxDistance >= 0)) return out;
+    if (dir.length() == 0 || !(maxDistance >= 0)) return;
     // Long enough to reach a hit at exactly the maximum; the far end is capped
     // so that Bullet's float arithmetic stays sound.
     float reach = std::min(maxDistance, 1e5f);
     float len = reach * (1 + 1e-5f) + 1e-4f;
     btVector3 from = bt(origin), to = bt(origin + dir * len);
-    Rays cb(f, from, nearestOnly);
-    impl_->dyn->rayTest(from, to, cb);
+    QueryBuffers& buf = buffers();
+    Rays cb(f, from, to, nearestOnly, buf);
+    if (nearestOnly) {
+        // Nearest first, by where the ray enters each candidate's bounds, and
+        // none tested once the rest all start beyond the best hit: a ray of
+        // unlimited length costs what its nearest hit does, not every
+        // collider along the line. Each is tested as Bullet's own ray walk
+        // tests it, on the same segment, so the nearest hit is the same.
+        RayCandidates near(from, to, buf.candidates);
+        w.broadphase->rayTest(from, to, near);
+        // Ties keep the walk's order (std::stable_sort would want a buffer).
+        std::sort(near.found.begin(), near.found.end(), [](const auto& a, const auto& b) {
+            return a.entry < b.entry || (a.entry == b.entry && a.seq < b.seq);
+        });
+        const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        for (const auto& [entry, seq, obj] : near.found) {
+            if (!cb.mayHit(entry)) break;
+            if (!cb.needsCollision(obj->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+        }
+    } else {
+        w.dyn->rayTest(from, to, cb);
+    }
+    std::vector<Hit>& all = buf.hits;
+    all.clear();
     for (const auto& h : cb.found) {
         float d = h.fraction * len;
         if (d > reach * (1 + 1e-6f) + 1e-6f) continue;
         d = std::min(d, maxDistance);
-        out.push_back({h.part.collider, h.part.body, origin + dir * d, dv(h.normal.normalized()), d, h.part.order});
+        all.push_back({h.part.collider, h.part.body, origin + dir * d, dv(h.normal.normalized()), d, h.part.order});
     }
-    std::sort(out.begin(), out.end(), [](const Hit& a, const Hit& b) {
+    auto before = [](const Hit& a, const Hit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         if (a.order != b.order) return a.order < b.order;
         return a.collider < b.collider;
-    });
-    // One hit per collider (a mesh may be crossed more than once).
-    std::vector<Hit> unique;
-    for (const Hit& h : out) {
-        bool seen = false;
-        for (const Hit& u : unique)
-            if (u.collider == h.collider) { seen = true; break; }
-        if (!seen) unique.push_back(h);
-        if (nearestOnly && !unique.empty()) break;
+    };
+    std::sort(all.begin(), all.end(), before);
+    if (nearestOnly) {
+        if (!all.empty()) out.push_back(all.front());
+        return;
     }
-    return unique;
+    // One hit per collider (a mesh may be crossed more than once).
+    for (const Hit& h : all) {
+        bool seen = false;
+        for (const Hit& u : out)
+            if (u.collider == h.collider) { seen = true; break; }
+        if (!seen) out.push_back(h);
+    }
+}
+
+}  // namespace
+
+std::vector<Hit> World::raycast(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, bool nearestOnly) {
+    std::vector<Hit> out;
+    castRay(*impl_, origin, direction, maxDistance, f, nearestOnly, out);
+    return out;
+}
+
+bool World::raycastNearest(Vec3 origin, Vec3 direction, float maxDistance, QueryFilter f, Hit& hit) {
+    std::vector<Hit>& out = buffers().nearest;
+    castRay(*impl_, origin, direction, maxDistance, f, true, out);
+    if (out.empty()) return false;
+    hit = out.front();
+    return true;
 }
 
 std::vector<Key> World::overlapSphere(Vec3 center, float radius, QueryFilter f) {
-    std::vector<std::pair<uint64_t, Key>> found;
     if (!(radius >= 0)) return {};
+    QueryBuffers& buf = buffers();
+    std::vector<std::pair<uint64_t, Key>>& found = buf.keys;
+    found.clear();
     btVector3 c = bt(center);
     btVector3 ext(radius + 1e-3f, radius + 1e-3f, radius + 1e-3f);
-    AabbCollector cb;
+    AabbCollector cb(buf.objects);
     impl_->broadphase->aabbTest(c - ext, c + ext, cb);
-    std::vector<Part> parts;
+    std::vector<Part>& parts = buf.parts;
     btSphereShape probeShape(std::max(radius, 1e-6f));
     btCollisionObject probe;
     probe.setCollisionShape(&probeShape);

@@ -215,7 +215,10 @@ void PlayerControls::beforePhysicsStep() {
     state_->jump = false;
     // Only the objects a controller drives; a copy, since a walk may not
     // change them but the list is the engine's.
-    const std::vector<uint32_t> controlled = engine_.controllers();
+    const std::vector<uint32_t>& list = engine_.controllers();
+    std::vector<uint32_t> controlled;
+    controlled.swap(controlled_);
+    controlled.assign(list.begin(), list.end());
     for (uint32_t id : controlled) {
         const ObjectRec* o = engine_.objects().object(id);
         if (!o || o->isTemplate) continue;
@@ -227,6 +230,7 @@ void PlayerControls::beforePhysicsStep() {
         const auto* live = c ? std::get_if<ControllerState>(&c->state) : nullptr;
         engine_.requestCharacterJump(id, live ? live->jumpSpeed : liveController(o)->jumpSpeed);
     }
+    controlled_.swap(controlled);
 }
 
 // ---- The touch-controls substitute ----------------------------------------------

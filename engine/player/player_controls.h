@@ -105,6 +105,7 @@ private:
     void slide(uint32_t object, float x);
     PlayerHost& engine_;
     std::unique_ptr<State> state_;
+    std::vector<uint32_t> controlled_;  // beforePhysicsStep's copy, kept for its capacity
 };
 
 }  // namespace dusk::engine

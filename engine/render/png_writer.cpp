@@ -1,5 +1,7 @@
 #include "engine/render/png_writer.h"
 
+#include "engine/image/image_file.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -28,22 +30,11 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
              std::string& error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = "cannot read " + path + ": " + image.message;
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    rgba.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        error = "cannot read " + path + ": " + image.message;
-        png_image_free(&image);
-        return false;
-    }
+    image::Picture pic;
+    if (!image::readImage(path, pic, error)) return false;
+    width = pic.width;
+    height = pic.height;
+    rgba = std::move(pic.rgba);
     return true;
 }
 

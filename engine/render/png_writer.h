@@ -11,7 +11,8 @@ namespace dusk::render {
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error);
 
-/// Reads a PNG back as RGBA8, rows top to bottom (for tests and tools).
+/// Reads a PNG back as RGBA8, rows top to bottom (for tests and tools),
+/// through the game's one picture reader (engine/image).
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
              std::string& error);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/image/image_file.h"
 #include "engine/render/gl.h"
-#include "engine/render/png_writer.h"
 
 namespace dusk::render {
 
@@ -83,13 +83,14 @@ uint32_t TextureCache::get(const std::string& path, int quality) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
     if (maxAniso_ < 0) maxAniso_ = deviceAnisotropy();
 
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
+    image::Picture pic;
     std::string error;
     GLuint tex = 0;
-    if (!readPng((*dir_ / path).string(), w, h, rgba, error)) {
+    if (!image::readImage((*dir_ / path).string(), pic, error)) {
         if (log_) *log_ << "texture \"" << path << "\": " << error << "\n";
     } else {
+        int w = pic.width, h = pic.height;
+        std::vector<uint8_t>& rgba = pic.rgba;
         shrinkTo(kTextureSize[quality], w, h, rgba);
         glGenTextures(1, &tex);
         glActiveTexture(GL_TEXTURE0);

@@ -42,6 +42,7 @@ public:
         v.u_.items = items;
         v.count_ = n;
     }
+    static void setKey(JsonMember& m, const char* key) { m.key_ = key; }
     static void setMembers(JsonValue& v, JsonMember* members, uint32_t n) {
         v.u_.members = members;
         v.count_ = n;
@@ -53,6 +54,7 @@ public:
 static_assert(std::is_trivially_copyable_v<JsonValue> && std::is_trivially_destructible_v<JsonValue>);
 static_assert(std::is_trivially_copyable_v<JsonMember> && std::is_trivially_destructible_v<JsonMember>);
 static_assert(sizeof(JsonValue) == 24, "a value is meant to stay small: a big level holds millions");
+static_assert(sizeof(JsonMember) == 40, "a member is meant to stay small: a big level holds millions");
 
 double JsonValue::number() const {
     if (type != Type::Number) return 0;
@@ -81,7 +83,7 @@ std::span<const JsonMember> JsonValue::members() const {
 
 const JsonMember* JsonValue::member(std::string_view key) const {
     for (const auto& m : members())
-        if (m.key == key) return &m;
+        if (m.key() == key) return &m;
     return nullptr;
 }
 
@@ -829,11 +831,11 @@ private:
             if (f.unescaped_key().get(key)) return fail(kp, "bad string");
             JsonMember m;
             cursor_.locate(static_cast<size_t>(kp - text_.data()), m.line, m.column);
-            m.key = intern(key);
+            JsonBuilder::setKey(m, intern(key));
             stack_.push_back({key, 0, true});
             bool repeated = false;
             for (size_t k = base; k < members_.size(); ++k)
-                if (members_[k].key == key) repeated = true;
+                if (members_[k].key() == key) repeated = true;
             if (repeated) {
                 JsonProblem pr;
                 pr.line = m.line;
@@ -854,12 +856,16 @@ private:
         return true;
     }
 
-    // A file names the same few keys over and over: each is stored once.
-    std::string_view intern(std::string_view key) {
+    // A file names the same few keys over and over: each is stored once,
+    // its length first (what JsonMember::key reads).
+    const char* intern(std::string_view key) {
         auto it = keys_.find(key);
-        if (it != keys_.end()) return *it;
-        std::string_view kept(arena_.copy(key.data(), key.size()), key.size());
-        keys_.insert(kept);
+        if (it != keys_.end()) return it->data() - sizeof(uint32_t);
+        const auto size = static_cast<uint32_t>(key.size());
+        auto* kept = static_cast<char*>(arena_.take(sizeof size + key.size(), alignof(uint32_t)));
+        std::memcpy(kept, &size, sizeof size);
+        if (!key.empty()) std::memcpy(kept + sizeof size, key.data(), key.size());
+        keys_.insert(std::string_view(kept + sizeof size, key.size()));
         return kept;
     }
 
@@ -897,7 +903,7 @@ std::string jsonPath(const JsonDocument& doc, const JsonValue& v) {
     std::string s;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (it->container->isArray()) appendIndex(s, it->slot);
-        else appendKey(s, it->container->members()[it->slot].key);
+        else appendKey(s, it->container->members()[it->slot].key());
     }
     return s;
 }
@@ -926,7 +932,7 @@ bool jsonEqual(const JsonValue& a, const JsonValue& b) {
     case JsonValue::Type::Object:
         if (a.members().size() != b.members().size()) return false;
         for (const auto& m : a.members()) {
-            const JsonValue* o = b.get(m.key);
+            const JsonValue* o = b.get(m.key());
             if (!o || !jsonEqual(m.value, *o)) return false;
         }
         return true;

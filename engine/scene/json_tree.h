@@ -6,6 +6,7 @@
 // in as little memory as a big level allows (a value is 24 bytes).
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,7 +15,7 @@
 
 namespace dusk::engine {
 
-struct JsonMember;
+class JsonMember;
 class JsonBuilder;
 
 /// One value of a document. Values are small and never change once read: a
@@ -66,11 +67,24 @@ private:
     } u_{};
 };
 
-struct JsonMember {
+class JsonMember {
+public:
     JsonValue value;  // first, so that a member and its value share an address
-    std::string_view key;
     uint32_t line = 0;
     uint32_t column = 0;
+
+    std::string_view key() const {
+        if (!key_) return {};
+        uint32_t size = 0;
+        std::memcpy(&size, key_, sizeof size);
+        return {key_ + sizeof size, size};
+    }
+
+private:
+    friend class JsonBuilder;
+
+    // The document's one copy of the key: its length, then its bytes.
+    const char* key_ = nullptr;
 };
 
 /// A JSON problem found while reading: bad JSON (then the document is unusable)

@@ -20,11 +20,11 @@ void Loader::readLayers(FileCtx& ctx, const JsonValue& v) {
     if (!expectObject(ctx, v)) return;
     for (const JsonMember& m : v.members()) {
         int index = -1;
-        if (!m.key.empty() && m.key.size() <= 2 && std::all_of(m.key.begin(), m.key.end(), [](char c) {
+        if (!m.key().empty() && m.key().size() <= 2 && std::all_of(m.key().begin(), m.key().end(), [](char c) {
                 return c >= '0' && c <= '9';
             }))
-            index = std::stoi(std::string(m.key));
-        if (index < 0 || index > 31 || (m.key.size() == 2 && m.key[0] == '0')) {
+            index = std::stoi(std::string(m.key()));
+        if (index < 0 || index > 31 || (m.key().size() == 2 && m.key()[0] == '0')) {
             errorKey(ctx, v, m, "a layer key is an index 0-31");
             continue;
         }
@@ -66,20 +66,20 @@ void Loader::readMaterials(FileCtx& ctx, const JsonValue& v) {
         }
         bool sky = d.kind == MaterialKind::Skybox;
         for (const JsonMember& s : mv.members()) {
-            if (s.key == "kind") continue;
-            if (sky && s.key == "top") readColor(ctx, s.value, d.top);
-            else if (sky && s.key == "bottom") readColor(ctx, s.value, d.bottom);
-            else if (!sky && s.key == "color") readColor(ctx, s.value, d.color);
-            else if (!sky && s.key == "emissive") readColor(ctx, s.value, d.emissive);
-            else if (!sky && s.key == "unlit") readBool(ctx, s.value, d.unlit);
-            else if (!sky && s.key == "tile") readFloat(ctx, s.value, d.tile, Range::Positive);
-            else if (s.key == "texture") readPicture(ctx, s.value, d.texture);
-            else if (!sky && s.key == "normalMap") readPicture(ctx, s.value, d.normalMap);
+            if (s.key() == "kind") continue;
+            if (sky && s.key() == "top") readColor(ctx, s.value, d.top);
+            else if (sky && s.key() == "bottom") readColor(ctx, s.value, d.bottom);
+            else if (!sky && s.key() == "color") readColor(ctx, s.value, d.color);
+            else if (!sky && s.key() == "emissive") readColor(ctx, s.value, d.emissive);
+            else if (!sky && s.key() == "unlit") readBool(ctx, s.value, d.unlit);
+            else if (!sky && s.key() == "tile") readFloat(ctx, s.value, d.tile, Range::Positive);
+            else if (s.key() == "texture") readPicture(ctx, s.value, d.texture);
+            else if (!sky && s.key() == "normalMap") readPicture(ctx, s.value, d.normalMap);
             else
                 errorKey(ctx, mv, s,
-                         "unknown key \"" + std::string(s.key) + "\" for a " + (sky ? "skybox" : "surface") + " material");
+                         "unknown key \"" + std::string(s.key()) + "\" for a " + (sky ? "skybox" : "surface") + " material");
         }
-        ctx.tables.materials[std::string(m.key)] = {d, &ctx, &m};
+        ctx.tables.materials[std::string(m.key())] = {d, &ctx, &m};
     }
 }
 
@@ -141,7 +141,7 @@ void Loader::readClips(FileCtx& ctx, const JsonValue& v) {
     for (const JsonMember& m : v.members()) {
         std::string path;
         if (!readSoundFile(ctx, m.value, path)) continue;
-        ctx.tables.clips[std::string(m.key)] = {path, &ctx, &m};
+        ctx.tables.clips[std::string(m.key())] = {path, &ctx, &m};
     }
 }
 
@@ -150,12 +150,12 @@ namespace {
 void readTrack(Loader& L, const FileCtx& ctx, const JsonValue& t, TrackDesc& d, float& lastTime) {
     if (!L.expectObject(ctx, t)) return;
     for (const JsonMember& m : t.members()) {
-        if (m.key == "path") {
+        if (m.key() == "path") {
             L.readString(ctx, m.value, d.path);
-        } else if (m.key == "property") {
+        } else if (m.key() == "property") {
             int k = 0;
             if (L.readChoice(ctx, m.value, {"position", "rotation", "scale"}, k)) d.property = static_cast<TrackProperty>(k);
-        } else if (m.key == "keys") {
+        } else if (m.key() == "keys") {
             if (!L.expectArray(ctx, m.value)) continue;
             for (const JsonValue& k : m.value.items()) {
                 bool ok = k.isArray() && k.items().size() == 4 &&
@@ -184,12 +184,12 @@ void readTrack(Loader& L, const FileCtx& ctx, const JsonValue& t, TrackDesc& d, 
 void readEvent(Loader& L, const FileCtx& ctx, const JsonValue& e, ClipEventDesc& d, float& lastTime) {
     if (!L.expectObject(ctx, e)) return;
     for (const JsonMember& m : e.members()) {
-        if (m.key == "time") {
+        if (m.key() == "time") {
             if (L.readFloat(ctx, m.value, d.time, Range::NonNegative)) lastTime = std::max(lastTime, d.time);
-        } else if (m.key == "script") {
+        } else if (m.key() == "script") {
             if (L.readString(ctx, m.value, d.script) && !L.schemas.findClass(d.script))
                 L.errorAt(ctx, m.value, "unknown script \"" + d.script + "\"");
-        } else if (m.key == "action") {
+        } else if (m.key() == "action") {
             L.readString(ctx, m.value, d.action);
         } else {
             L.unknownKey(ctx, e, m);
@@ -204,20 +204,20 @@ void readClip(Loader& L, const FileCtx& ctx, const JsonValue& v, ClipDesc& d) {
     float lastTime = 0;
     bool hasLength = false;
     for (const JsonMember& m : v.members()) {
-        if (m.key == "length") {
+        if (m.key() == "length") {
             hasLength = L.readFloat(ctx, m.value, d.length, Range::NonNegative);
-        } else if (m.key == "loop") {
+        } else if (m.key() == "loop") {
             L.readBool(ctx, m.value, d.loop);
-        } else if (m.key == "tracks") {
+        } else if (m.key() == "tracks") {
             if (!L.expectArray(ctx, m.value)) continue;
             for (const JsonValue& t : m.value.items()) readTrack(L, ctx, t, d.tracks.emplace_back(), lastTime);
-        } else if (m.key == "events") {
+        } else if (m.key() == "events") {
             if (!L.expectArray(ctx, m.value)) continue;
             for (const JsonValue& e : m.value.items()) readEvent(L, ctx, e, d.events.emplace_back(), lastTime);
             std::stable_sort(d.events.begin(), d.events.end(),
                              [](const ClipEventDesc& a, const ClipEventDesc& b) { return a.time < b.time; });
         } else {
-            L.errorKey(ctx, v, m, "unknown key \"" + std::string(m.key) + "\" for a clip");
+            L.errorKey(ctx, v, m, "unknown key \"" + std::string(m.key()) + "\" for a clip");
         }
     }
     if (!hasLength && !v.member("length")) d.length = lastTime;
@@ -227,7 +227,7 @@ bool readFlagMap(Loader& L, const FileCtx& ctx, const JsonValue& v, std::vector<
     if (!L.expectObject(ctx, v)) return false;
     for (const JsonMember& m : v.members()) {
         bool b = false;
-        if (L.readBool(ctx, m.value, b)) out.emplace_back(std::string(m.key), b);
+        if (L.readBool(ctx, m.value, b)) out.emplace_back(std::string(m.key()), b);
     }
     return true;
 }
@@ -246,7 +246,7 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
         }
         AnimationDesc a;
         readClip(*this, ctx, m.value, a.clip);
-        table[std::string(m.key)] = {std::move(a), &ctx, &m};
+        table[std::string(m.key())] = {std::move(a), &ctx, &m};
     }
     for (const JsonMember* mp : machines) {
         const JsonValue& mv = mp->value;
@@ -258,7 +258,7 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
         std::vector<std::string_view> names;  // a state whose clip is wrong still exists
         if (expectObject(ctx, states)) {
             for (const JsonMember& s : states.members()) {
-                names.push_back(s.key);
+                names.push_back(s.key());
                 std::string clip;
                 if (!readString(ctx, s.value, clip)) continue;
                 auto it = table.find(clip);
@@ -266,38 +266,38 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
                     errorAt(ctx, s.value, "no clip \"" + clip + "\" in animations");
                     continue;
                 }
-                sm.states[std::string(s.key)] = clip;
+                sm.states[std::string(s.key())] = clip;
             }
         }
         auto isState = [&](const JsonValue& x) {
             return x.isString() && std::find(names.begin(), names.end(), x.text()) != names.end();
         };
         for (const JsonMember& m : mv.members()) {
-            if (m.key == "states") continue;
-            if (m.key == "parameters") {
+            if (m.key() == "states") continue;
+            if (m.key() == "parameters") {
                 readFlagMap(*this, ctx, m.value, sm.parameters);
-            } else if (m.key == "start") {
+            } else if (m.key() == "start") {
                 if (readString(ctx, m.value, sm.start) && !isState(m.value))
                     errorAt(ctx, m.value, "no state \"" + sm.start + "\"");
-            } else if (m.key == "transitions") {
+            } else if (m.key() == "transitions") {
                 if (!expectArray(ctx, m.value)) continue;
                 for (const JsonValue& t : m.value.items()) {
                     if (!expectObject(ctx, t)) continue;
                     TransitionDesc td;
                     for (const JsonMember& k : t.members()) {
-                        if (k.key == "from") {
+                        if (k.key() == "from") {
                             if (readString(ctx, k.value, td.from) && td.from != "any" && !isState(k.value))
                                 errorAt(ctx, k.value, "no state \"" + td.from + "\"");
-                        } else if (k.key == "to") {
+                        } else if (k.key() == "to") {
                             if (readString(ctx, k.value, td.to) && !isState(k.value))
                                 errorAt(ctx, k.value, "no state \"" + td.to + "\"");
-                        } else if (k.key == "when") {
+                        } else if (k.key() == "when") {
                             if (!readFlagMap(*this, ctx, k.value, td.when)) continue;
                             // A condition on a parameter nobody declared could never be met on purpose.
                             for (const JsonMember& c : k.value.members()) {
                                 bool declared = std::any_of(sm.parameters.begin(), sm.parameters.end(),
-                                                            [&](const auto& p) { return p.first == c.key; });
-                                if (!declared) errorKey(ctx, k.value, c, "no parameter \"" + std::string(c.key) + "\"");
+                                                            [&](const auto& p) { return p.first == c.key(); });
+                                if (!declared) errorKey(ctx, k.value, c, "no parameter \"" + std::string(c.key()) + "\"");
                             }
                         } else {
                             unknownKey(ctx, t, k);
@@ -308,51 +308,51 @@ void Loader::readAnimations(FileCtx& ctx, const JsonValue& v) {
                     sm.transitions.push_back(std::move(td));
                 }
             } else {
-                errorKey(ctx, mv, m, "unknown key \"" + std::string(m.key) + "\" for a state machine");
+                errorKey(ctx, mv, m, "unknown key \"" + std::string(m.key()) + "\" for a state machine");
             }
         }
         if (!mv.member("start")) errorMissing(ctx, mv, "start");
-        table[std::string(mp->key)] = {std::move(a), &ctx, mp};
+        table[std::string(mp->key())] = {std::move(a), &ctx, mp};
     }
 }
 
 void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& out) {
     if (!expectObject(ctx, v)) return;
     for (const JsonMember& m : v.members()) {
-        if (m.key == "skybox") {
+        if (m.key() == "skybox") {
             if (m.value.isNull()) continue;
             if (!readString(ctx, m.value, out.skybox) || out.skybox.empty()) continue;
             auto it = ctx.tables.materials.find(out.skybox);
             if (it == ctx.tables.materials.end()) errorAt(ctx, m.value, "no material \"" + out.skybox + "\"");
             else if (it->second.value.kind != MaterialKind::Skybox)
                 errorAt(ctx, m.value, "material \"" + out.skybox + "\" is not a skybox");
-        } else if (m.key == "queriesHitTriggers") {
+        } else if (m.key() == "queriesHitTriggers") {
             readBool(ctx, m.value, out.queriesHitTriggers);
-        } else if (m.key == "ambience") {
+        } else if (m.key() == "ambience") {
             if (m.value.isNull()) continue;
             readSoundFile(ctx, m.value, out.ambience);
-        } else if (m.key == "ambienceVolume") {
+        } else if (m.key() == "ambienceVolume") {
             readFloat(ctx, m.value, out.ambienceVolume, Range::NonNegative);
-        } else if (m.key == "ambient") {
+        } else if (m.key() == "ambient") {
             readColor(ctx, m.value, out.ambient);
-        } else if (m.key == "fog") {
+        } else if (m.key() == "fog") {
             if (!expectObject(ctx, m.value)) continue;
             out.hasFog = true;
             for (const JsonMember& f : m.value.members()) {
-                if (f.key == "color") readColor(ctx, f.value, out.fog.color);
-                else if (f.key == "start") readFloat(ctx, f.value, out.fog.start, Range::NonNegative);
-                else if (f.key == "end") readFloat(ctx, f.value, out.fog.end, Range::NonNegative);
+                if (f.key() == "color") readColor(ctx, f.value, out.fog.color);
+                else if (f.key() == "start") readFloat(ctx, f.value, out.fog.start, Range::NonNegative);
+                else if (f.key() == "end") readFloat(ctx, f.value, out.fog.end, Range::NonNegative);
                 else unknownKey(ctx, m.value, f);
             }
-        } else if (m.key == "navigation") {
+        } else if (m.key() == "navigation") {
             if (!expectObject(ctx, m.value)) continue;
             NavBakeDesc& n = out.navigation;
             for (const JsonMember& f : m.value.members()) {
-                if (f.key == "cellSize") readFloat(ctx, f.value, n.cellSize, Range::Positive);
-                else if (f.key == "agentRadius") readFloat(ctx, f.value, n.agentRadius, Range::NonNegative);
-                else if (f.key == "agentHeight") readFloat(ctx, f.value, n.agentHeight, Range::Positive);
-                else if (f.key == "agentClimb") readFloat(ctx, f.value, n.agentClimb, Range::NonNegative);
-                else if (f.key == "agentSlope") {
+                if (f.key() == "cellSize") readFloat(ctx, f.value, n.cellSize, Range::Positive);
+                else if (f.key() == "agentRadius") readFloat(ctx, f.value, n.agentRadius, Range::NonNegative);
+                else if (f.key() == "agentHeight") readFloat(ctx, f.value, n.agentHeight, Range::Positive);
+                else if (f.key() == "agentClimb") readFloat(ctx, f.value, n.agentClimb, Range::NonNegative);
+                else if (f.key() == "agentSlope") {
                     float a = n.agentSlope;
                     if (readFloat(ctx, f.value, a, Range::NonNegative)) {
                         if (a >= 90) errorAt(ctx, f.value, "must be below 90");
@@ -363,7 +363,7 @@ void Loader::readSettings(FileCtx& ctx, const JsonValue& v, SceneSettingsDesc& o
                 }
             }
         } else {
-            errorKey(ctx, v, m, "unknown setting \"" + std::string(m.key) + "\"");
+            errorKey(ctx, v, m, "unknown setting \"" + std::string(m.key()) + "\"");
         }
     }
 }

@@ -72,42 +72,42 @@ struct SettingReader {
     bool set(std::monostate&, const JsonMember&) { return false; }
     template <class Collider>
     bool nav(Collider& d, const JsonMember& m) {
-        if (m.key == "nav") return b(m.value, d.nav), true;
-        if (m.key == "navDoor") return b(m.value, d.navDoor), true;
+        if (m.key() == "nav") return b(m.value, d.nav), true;
+        if (m.key() == "navDoor") return b(m.value, d.navDoor), true;
         return false;
     }
     bool set(RigidbodyDesc& d, const JsonMember& m) {
-        if (m.key == "mass") return f(m.value, d.mass, Range::Positive), true;
-        if (m.key == "kinematic") return b(m.value, d.kinematic), true;
-        if (m.key == "gravity") return b(m.value, d.gravity), true;
+        if (m.key() == "mass") return f(m.value, d.mass, Range::Positive), true;
+        if (m.key() == "kinematic") return b(m.value, d.kinematic), true;
+        if (m.key() == "gravity") return b(m.value, d.gravity), true;
         return false;
     }
     bool set(BoxColliderDesc& d, const JsonMember& m) {
         if (nav(d, m)) return true;
-        if (m.key == "size") return nonNegative(m.value, d.size), true;
-        if (m.key == "center") return v3(m.value, d.center), true;
-        if (m.key == "trigger") return b(m.value, d.trigger), true;
+        if (m.key() == "size") return nonNegative(m.value, d.size), true;
+        if (m.key() == "center") return v3(m.value, d.center), true;
+        if (m.key() == "trigger") return b(m.value, d.trigger), true;
         return false;
     }
     bool set(SphereColliderDesc& d, const JsonMember& m) {
         if (nav(d, m)) return true;
-        if (m.key == "radius") return f(m.value, d.radius, Range::NonNegative), true;
-        if (m.key == "center") return v3(m.value, d.center), true;
-        if (m.key == "trigger") return b(m.value, d.trigger), true;
+        if (m.key() == "radius") return f(m.value, d.radius, Range::NonNegative), true;
+        if (m.key() == "center") return v3(m.value, d.center), true;
+        if (m.key() == "trigger") return b(m.value, d.trigger), true;
         return false;
     }
     bool set(CapsuleColliderDesc& d, const JsonMember& m) {
         if (nav(d, m)) return true;
-        if (m.key == "radius") return f(m.value, d.radius, Range::NonNegative), true;
-        if (m.key == "height") return f(m.value, d.height, Range::NonNegative), true;
-        if (m.key == "center") return v3(m.value, d.center), true;
-        if (m.key == "trigger") return b(m.value, d.trigger), true;
+        if (m.key() == "radius") return f(m.value, d.radius, Range::NonNegative), true;
+        if (m.key() == "height") return f(m.value, d.height, Range::NonNegative), true;
+        if (m.key() == "center") return v3(m.value, d.center), true;
+        if (m.key() == "trigger") return b(m.value, d.trigger), true;
         return false;
     }
     bool set(MeshColliderDesc& d, const JsonMember& m) {
         if (nav(d, m)) return true;
-        if (m.key == "trigger") return b(m.value, d.trigger), true;
-        if (m.key == "mesh") {
+        if (m.key() == "trigger") return b(m.value, d.trigger), true;
+        if (m.key() == "mesh") {
             if (object.member("vertices")) {
                 L.errorKey(ctx, object, m, "give either \"mesh\" or \"vertices\"");
                 return true;
@@ -120,7 +120,7 @@ struct SettingReader {
             }
             return true;
         }
-        if (m.key == "vertices") {
+        if (m.key() == "vertices") {
             if (!L.expectArray(ctx, m.value)) return true;
             std::vector<dusk::Vec3> vs;
             for (const JsonValue& x : m.value.items()) v3(x, vs.emplace_back());
@@ -128,7 +128,7 @@ struct SettingReader {
             d.self = false;
             return true;
         }
-        if (m.key == "triangles") {
+        if (m.key() == "triangles") {
             if (!L.expectArray(ctx, m.value)) return true;
             std::vector<std::array<int32_t, 3>> ts;
             for (const JsonValue& x : m.value.items()) {
@@ -149,10 +149,10 @@ struct SettingReader {
         return false;
     }
     bool set(CharacterBodyDesc& d, const JsonMember& m) {
-        if (m.key == "radius") return f(m.value, d.radius, Range::Positive), true;
-        if (m.key == "height") return f(m.value, d.height, Range::Positive), true;
-        if (m.key == "stepHeight") return f(m.value, d.stepHeight, Range::NonNegative), true;
-        if (m.key == "maxSlope") {
+        if (m.key() == "radius") return f(m.value, d.radius, Range::Positive), true;
+        if (m.key() == "height") return f(m.value, d.height, Range::Positive), true;
+        if (m.key() == "stepHeight") return f(m.value, d.stepHeight, Range::NonNegative), true;
+        if (m.key() == "maxSlope") {
             float x = d.maxSlope;
             if (f(m.value, x, Range::NonNegative)) {
                 if (x > 90) L.errorAt(ctx, m.value, "must be within 0 and 90");
@@ -163,20 +163,20 @@ struct SettingReader {
         return false;
     }
     bool set(FirstPersonControllerDesc& d, const JsonMember& m) {
-        if (m.key == "walkSpeed") return f(m.value, d.walkSpeed, Range::NonNegative), true;
-        if (m.key == "runSpeed") return f(m.value, d.runSpeed, Range::NonNegative), true;
-        if (m.key == "jumpSpeed") return f(m.value, d.jumpSpeed, Range::NonNegative), true;
+        if (m.key() == "walkSpeed") return f(m.value, d.walkSpeed, Range::NonNegative), true;
+        if (m.key() == "runSpeed") return f(m.value, d.runSpeed, Range::NonNegative), true;
+        if (m.key() == "jumpSpeed") return f(m.value, d.jumpSpeed, Range::NonNegative), true;
         return false;
     }
     bool set(NavAgentDesc& d, const JsonMember& m) {
-        if (m.key == "speed") return f(m.value, d.speed, Range::NonNegative), true;
-        if (m.key == "radius") return f(m.value, d.radius, Range::Positive), true;
-        if (m.key == "height") return f(m.value, d.height, Range::Positive), true;
-        if (m.key == "acceleration") return f(m.value, d.acceleration, Range::NonNegative), true;
+        if (m.key() == "speed") return f(m.value, d.speed, Range::NonNegative), true;
+        if (m.key() == "radius") return f(m.value, d.radius, Range::Positive), true;
+        if (m.key() == "height") return f(m.value, d.height, Range::Positive), true;
+        if (m.key() == "acceleration") return f(m.value, d.acceleration, Range::NonNegative), true;
         return false;
     }
     bool set(AnimatorDesc& d, const JsonMember& m) {
-        if (m.key != "controller") return false;
+        if (m.key() != "controller") return false;
         if (m.value.isNull()) {
             d.controller.clear();
             return true;
@@ -191,7 +191,7 @@ struct SettingReader {
         return true;
     }
     bool set(ClipAnimationDesc& d, const JsonMember& m) {
-        if (m.key == "clips") {
+        if (m.key() == "clips") {
             if (!L.expectArray(ctx, m.value)) return true;
             std::vector<std::string> clips;
             for (const JsonValue& x : m.value.items())
@@ -199,7 +199,7 @@ struct SettingReader {
             d.clips = std::move(clips);
             return true;
         }
-        if (m.key == "default") {
+        if (m.key() == "default") {
             if (m.value.isNull()) d.defaultClip.clear();
             else if (std::string k; clipKey(m.value, k)) d.defaultClip = k;
             return true;
@@ -207,29 +207,29 @@ struct SettingReader {
         return false;
     }
     bool set(AudioSourceDesc& d, const JsonMember& m) {
-        if (m.key == "clip") return key(m.value, ctx.tables.clips, "clip", d.clip), true;
-        if (m.key == "volume") return f(m.value, d.volume, Range::NonNegative), true;
-        if (m.key == "loop") return b(m.value, d.loop), true;
-        if (m.key == "playOnAwake") return b(m.value, d.playOnAwake), true;
-        if (m.key == "spatial") return b(m.value, d.spatial), true;
-        if (m.key == "minDistance") return f(m.value, d.minDistance, Range::NonNegative), true;
-        if (m.key == "maxDistance") return f(m.value, d.maxDistance, Range::NonNegative), true;
+        if (m.key() == "clip") return key(m.value, ctx.tables.clips, "clip", d.clip), true;
+        if (m.key() == "volume") return f(m.value, d.volume, Range::NonNegative), true;
+        if (m.key() == "loop") return b(m.value, d.loop), true;
+        if (m.key() == "playOnAwake") return b(m.value, d.playOnAwake), true;
+        if (m.key() == "spatial") return b(m.value, d.spatial), true;
+        if (m.key() == "minDistance") return f(m.value, d.minDistance, Range::NonNegative), true;
+        if (m.key() == "maxDistance") return f(m.value, d.maxDistance, Range::NonNegative), true;
         return false;
     }
     bool set(LightDesc& d, const JsonMember& m) {
         int k = 0;
-        if (m.key == "kind") {
+        if (m.key() == "kind") {
             if (L.readChoice(ctx, m.value, {"directional", "point", "spot"}, k)) d.kind = static_cast<LightKind>(k);
             return true;
         }
-        if (m.key == "shadows") {
+        if (m.key() == "shadows") {
             if (L.readChoice(ctx, m.value, {"none", "hard", "soft"}, k)) d.shadows = static_cast<ShadowQuality>(k);
             return true;
         }
-        if (m.key == "intensity") return f(m.value, d.intensity, Range::NonNegative), true;
-        if (m.key == "color") return col(m.value, d.color), true;
-        if (m.key == "range") return f(m.value, d.range, Range::NonNegative), true;
-        if (m.key == "flicker") {
+        if (m.key() == "intensity") return f(m.value, d.intensity, Range::NonNegative), true;
+        if (m.key() == "color") return col(m.value, d.color), true;
+        if (m.key() == "range") return f(m.value, d.range, Range::NonNegative), true;
+        if (m.key() == "flicker") {
             float x = d.flicker;
             if (f(m.value, x, Range::NonNegative)) {
                 if (x > 1) L.errorAt(ctx, m.value, "must be within 0 and 1");
@@ -237,7 +237,7 @@ struct SettingReader {
             }
             return true;
         }
-        if (m.key == "flickerSeed") {
+        if (m.key() == "flickerSeed") {
             float x = 0;
             if (f(m.value, x, Range::NonNegative)) {
                 if (x != std::floor(x) || x > 65535) L.errorAt(ctx, m.value, "must be a whole number within 0 and 65535");
@@ -245,7 +245,7 @@ struct SettingReader {
             }
             return true;
         }
-        if (m.key == "angle") {
+        if (m.key() == "angle") {
             float a = d.angle;
             if (f(m.value, a, Range::Positive)) {
                 if (a > 180) L.errorAt(ctx, m.value, "must be within 0 and 180");
@@ -256,7 +256,7 @@ struct SettingReader {
         return false;
     }
     bool set(CameraDesc& d, const JsonMember& m) {
-        if (m.key == "fov") {
+        if (m.key() == "fov") {
             float x = d.fov;
             if (f(m.value, x, Range::Positive)) {
                 if (x >= 180) L.errorAt(ctx, m.value, "must be below 180");
@@ -264,27 +264,27 @@ struct SettingReader {
             }
             return true;
         }
-        if (m.key == "near") return f(m.value, d.nearPlane, Range::Positive), true;
-        if (m.key == "far") return f(m.value, d.farPlane, Range::Positive), true;
-        if (m.key == "post") {
+        if (m.key() == "near") return f(m.value, d.nearPlane, Range::Positive), true;
+        if (m.key() == "far") return f(m.value, d.farPlane, Range::Positive), true;
+        if (m.key() == "post") {
             if (!L.expectObject(ctx, m.value)) return true;
             d.hasPost = true;
             CameraPostDesc& p = d.post;
             for (const JsonMember& x : m.value.members()) {
-                if (x.key == "vignette") f(x.value, p.vignette, Range::Unit);
-                else if (x.key == "grain") f(x.value, p.grain, Range::Unit);
-                else if (x.key == "exposure") f(x.value, p.exposure);
-                else if (x.key == "contrast") f(x.value, p.contrast, Range::NonNegative);
-                else if (x.key == "saturation") f(x.value, p.saturation, Range::NonNegative);
-                else if (x.key == "tint") col(x.value, p.tint);
-                else L.errorKey(ctx, m.value, x, "unknown setting \"" + std::string(x.key) + "\" for post");
+                if (x.key() == "vignette") f(x.value, p.vignette, Range::Unit);
+                else if (x.key() == "grain") f(x.value, p.grain, Range::Unit);
+                else if (x.key() == "exposure") f(x.value, p.exposure);
+                else if (x.key() == "contrast") f(x.value, p.contrast, Range::NonNegative);
+                else if (x.key() == "saturation") f(x.value, p.saturation, Range::NonNegative);
+                else if (x.key() == "tint") col(x.value, p.tint);
+                else L.errorKey(ctx, m.value, x, "unknown setting \"" + std::string(x.key()) + "\" for post");
             }
             return true;
         }
         return false;
     }
     bool set(HingeJointDesc& d, const JsonMember& m) {
-        if (m.key == "connectedBody") {
+        if (m.key() == "connectedBody") {
             if (m.value.isNull()) {
                 d.connectedBody = -1;
                 return true;
@@ -297,8 +297,8 @@ struct SettingReader {
                 d.connectedBody = L.pending[static_cast<size_t>(t)].finalIndex;
             return true;
         }
-        if (m.key == "anchor") return v3(m.value, d.anchor), true;
-        if (m.key == "axis") {
+        if (m.key() == "anchor") return v3(m.value, d.anchor), true;
+        if (m.key() == "axis") {
             dusk::Vec3 a;
             if (v3(m.value, a)) {
                 if (a.length() == 0) L.errorAt(ctx, m.value, "the axis cannot be [0, 0, 0]");
@@ -306,21 +306,21 @@ struct SettingReader {
             }
             return true;
         }
-        if (m.key == "useMotor") return b(m.value, d.useMotor), true;
-        if (m.key == "motor") {
+        if (m.key() == "useMotor") return b(m.value, d.useMotor), true;
+        if (m.key() == "motor") {
             if (!L.expectObject(ctx, m.value)) return true;
             for (const JsonMember& x : m.value.members()) {
-                if (x.key == "targetVelocity") f(x.value, d.motor.targetVelocity);
-                else if (x.key == "force") f(x.value, d.motor.force, Range::NonNegative);
-                else if (x.key == "freeSpin") b(x.value, d.motor.freeSpin);
-                else L.errorKey(ctx, m.value, x, "unknown setting \"" + std::string(x.key) + "\" for motor");
+                if (x.key() == "targetVelocity") f(x.value, d.motor.targetVelocity);
+                else if (x.key() == "force") f(x.value, d.motor.force, Range::NonNegative);
+                else if (x.key() == "freeSpin") b(x.value, d.motor.freeSpin);
+                else L.errorKey(ctx, m.value, x, "unknown setting \"" + std::string(x.key()) + "\" for motor");
             }
             return true;
         }
         return false;
     }
     bool set(MeshDesc& d, const JsonMember& m) {
-        if (m.key == "shape") {
+        if (m.key() == "shape") {
             int k = 0;
             if (L.readChoice(ctx, m.value, {"box", "sphere", "capsule", "plane", "cylinder"}, k))
                 d.shape = static_cast<MeshShape>(k);
@@ -328,7 +328,7 @@ struct SettingReader {
             d.model.clear();
             return true;
         }
-        if (m.key == "model") {
+        if (m.key() == "model") {
             if (object.get("shape")) {
                 L.errorAt(ctx, m.value, "a Mesh takes \"shape\" or \"model\", not both");
                 return true;
@@ -337,7 +337,7 @@ struct SettingReader {
             else L.readModel(ctx, m.value, d.model);
             return true;
         }
-        if (m.key == "material") {
+        if (m.key() == "material") {
             std::string k;
             if (!key(m.value, ctx.tables.materials, "material", k)) return true;
             if (!k.empty() && ctx.tables.materials.find(k)->second.value.kind != MaterialKind::Surface)
@@ -349,39 +349,39 @@ struct SettingReader {
         return false;
     }
     bool set(RectDesc& d, const JsonMember& m) {
-        if (m.key == "anchor") return v2(m.value, d.anchor), true;
-        if (m.key == "pos") return v2(m.value, d.pos), true;
-        if (m.key == "size") return v2(m.value, d.size), true;
-        if (m.key == "pivot") return v2(m.value, d.pivot), true;
-        if (m.key == "fill") return b(m.value, d.fill), true;
-        if (m.key == "order") return L.readInt(ctx, m.value, d.order), true;
+        if (m.key() == "anchor") return v2(m.value, d.anchor), true;
+        if (m.key() == "pos") return v2(m.value, d.pos), true;
+        if (m.key() == "size") return v2(m.value, d.size), true;
+        if (m.key() == "pivot") return v2(m.value, d.pivot), true;
+        if (m.key() == "fill") return b(m.value, d.fill), true;
+        if (m.key() == "order") return L.readInt(ctx, m.value, d.order), true;
         return false;
     }
-    bool set(PanelDesc& d, const JsonMember& m) { return m.key == "color" ? (col(m.value, d.color), true) : false; }
+    bool set(PanelDesc& d, const JsonMember& m) { return m.key() == "color" ? (col(m.value, d.color), true) : false; }
     bool set(ImageDesc& d, const JsonMember& m) {
-        if (m.key == "color") return col(m.value, d.color), true;
-        if (m.key == "image") return L.readPicture(ctx, m.value, d.image), true;
+        if (m.key() == "color") return col(m.value, d.color), true;
+        if (m.key() == "image") return L.readPicture(ctx, m.value, d.image), true;
         return false;
     }
     bool set(TextDesc& d, const JsonMember& m) {
         int k = 0;
-        if (m.key == "text") return s(m.value, d.text), true;
-        if (m.key == "size") return f(m.value, d.size, Range::Positive), true;
-        if (m.key == "color") return col(m.value, d.color), true;
-        if (m.key == "rich") return b(m.value, d.rich), true;
-        if (m.key == "align") {
+        if (m.key() == "text") return s(m.value, d.text), true;
+        if (m.key() == "size") return f(m.value, d.size, Range::Positive), true;
+        if (m.key() == "color") return col(m.value, d.color), true;
+        if (m.key() == "rich") return b(m.value, d.rich), true;
+        if (m.key() == "align") {
             if (L.readChoice(ctx, m.value, {"left", "center", "right"}, k)) d.align = static_cast<TextAlign>(k);
             return true;
         }
-        if (m.key == "valign") {
+        if (m.key() == "valign") {
             if (L.readChoice(ctx, m.value, {"top", "middle", "bottom"}, k)) d.valign = static_cast<TextVAlign>(k);
             return true;
         }
         return false;
     }
     bool set(ButtonDesc& d, const JsonMember& m) {
-        if (m.key == "interactable") return b(m.value, d.interactable), true;
-        if (m.key == "onClick") {
+        if (m.key() == "interactable") return b(m.value, d.interactable), true;
+        if (m.key() == "onClick") {
             std::vector<BindingDesc> list;
             L.readBindings(ctx, m.value, list, false);
             d.onClick = std::move(list);
@@ -390,10 +390,10 @@ struct SettingReader {
         return false;
     }
     bool set(SliderDesc& d, const JsonMember& m) {
-        if (m.key == "min") return f(m.value, d.min), true;
-        if (m.key == "max") return f(m.value, d.max), true;
-        if (m.key == "value") return f(m.value, d.value), true;
-        if (m.key == "onValueChanged") {
+        if (m.key() == "min") return f(m.value, d.min), true;
+        if (m.key() == "max") return f(m.value, d.max), true;
+        if (m.key() == "value") return f(m.value, d.value), true;
+        if (m.key() == "onValueChanged") {
             std::vector<BindingDesc> list;
             L.readBindings(ctx, m.value, list, true);
             d.onValueChanged = std::move(list);
@@ -402,17 +402,17 @@ struct SettingReader {
         return false;
     }
     bool set(TextInputDesc& d, const JsonMember& m) {
-        if (m.key == "text") return s(m.value, d.text), true;
-        if (m.key == "placeholder") return s(m.value, d.placeholder), true;
+        if (m.key() == "text") return s(m.value, d.text), true;
+        if (m.key() == "placeholder") return s(m.value, d.placeholder), true;
         return false;
     }
     bool set(TouchButtonDesc& d, const JsonMember& m) {
-        if (m.key != "key" && m.key != "mouse") return false;
-        if (object.member("key") && object.member("mouse") && m.key == "mouse") {
+        if (m.key() != "key" && m.key() != "mouse") return false;
+        if (object.member("key") && object.member("mouse") && m.key() == "mouse") {
             L.errorKey(ctx, object, m, "give either \"key\" or \"mouse\"");
             return true;
         }
-        if (m.key == "key") {
+        if (m.key() == "key") {
             static const std::vector<std::string_view> keys = {"E", "Escape", "Space", "LeftShift"};
             int k = 0;
             if (L.readChoice(ctx, m.value, keys, k)) {
@@ -432,12 +432,12 @@ struct SettingReader {
         return true;
     }
     bool set(JoystickDesc& d, const JsonMember& m) {
-        if (m.key == "radius") return f(m.value, d.radius, Range::Positive), true;
-        if (m.key == "deadZone") return f(m.value, d.deadZone, Range::Unit), true;
+        if (m.key() == "radius") return f(m.value, d.radius, Range::Positive), true;
+        if (m.key() == "deadZone") return f(m.value, d.deadZone, Range::Unit), true;
         return false;
     }
     bool set(LookPadDesc& d, const JsonMember& m) {
-        if (m.key == "sensitivity") return f(m.value, d.sensitivity, Range::NonNegative), true;
+        if (m.key() == "sensitivity") return f(m.value, d.sensitivity, Range::NonNegative), true;
         return false;
     }
 };
@@ -452,15 +452,15 @@ void Loader::fillEngineComponent(const PendingComp& pc, int32_t owner, Component
     auto apply = [&](const Src& src, bool base) {
         SettingReader r{*this, *src.ctx, *src.v};
         for (const JsonMember& m : src.v->members()) {
-            if (base && m.key == "type") continue;
-            if (m.key == "enabled") {
+            if (base && m.key() == "type") continue;
+            if (m.key() == "enabled") {
                 readBool(*src.ctx, m.value, out.enabled);
                 continue;
             }
             bool known = std::visit([&](auto& d) { return r.set(d, m); }, out.settings);
             if (!known)
                 errorKey(*src.ctx, *src.v, m,
-                         "unknown setting \"" + std::string(m.key) + "\" for " + std::string(componentTypeName(pc.type)));
+                         "unknown setting \"" + std::string(m.key()) + "\" for " + std::string(componentTypeName(pc.type)));
         }
     };
     apply(pc.base, true);

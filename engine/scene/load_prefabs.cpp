@@ -33,12 +33,12 @@ void Loader::expandInstance(FileCtx& ctx, const JsonValue& v, int32_t parent, bo
     int32_t idx = newPending(ctx, id, parent, inTemplate, preIndex);
     const JsonValue* overrides = nullptr;
     for (const JsonMember& m : v.members()) {
-        if (m.key == "components" || m.key == "children") {
-            errorKey(ctx, v, m, "a prefab instance takes no \"" + std::string(m.key) + "\"");
-        } else if (m.key == "overrides") {
+        if (m.key() == "components" || m.key() == "children") {
+            errorKey(ctx, v, m, "a prefab instance takes no \"" + std::string(m.key()) + "\"");
+        } else if (m.key() == "overrides") {
             if (expectObject(ctx, m.value)) overrides = &m.value;
-        } else if (m.key != "id" && m.key != "prefab" && m.key != "active" && m.key != "position" &&
-                   m.key != "rotation" && m.key != "scale") {
+        } else if (m.key() != "id" && m.key() != "prefab" && m.key() != "active" && m.key() != "position" &&
+                   m.key() != "rotation" && m.key() != "scale") {
             unknownKey(ctx, v, m);
         }
     }
@@ -115,9 +115,9 @@ std::pair<std::string_view, int> parseSelector(std::string_view sel) {
 
 void Loader::applyOverrides(FileCtx& ctx, FileCtx& child, const JsonValue& overrides, const std::string& prefab) {
     for (const JsonMember& m : overrides.members()) {
-        auto it = ids_.find(mapId(child, m.key));
-        if (m.key.empty() || it == ids_.end()) {
-            errorKey(ctx, overrides, m, "no object \"" + std::string(m.key) + "\" in prefab " + prefab);
+        auto it = ids_.find(mapId(child, m.key()));
+        if (m.key().empty() || it == ids_.end()) {
+            errorKey(ctx, overrides, m, "no object \"" + std::string(m.key()) + "\" in prefab " + prefab);
             continue;
         }
         int32_t target = it->second;
@@ -125,10 +125,10 @@ void Loader::applyOverrides(FileCtx& ctx, FileCtx& child, const JsonValue& overr
         if (!expectObject(ctx, ov)) continue;
         pending[static_cast<size_t>(target)].layers.push_back({PendingObj::LayerKind::Override, {&ov, &ctx}});
         for (const JsonMember& k : ov.members()) {
-            if (k.key == "components") {
+            if (k.key() == "components") {
                 if (!expectObject(ctx, k.value)) continue;
                 for (const JsonMember& s : k.value.members()) {
-                    auto [kind, nth] = parseSelector(s.key);
+                    auto [kind, nth] = parseSelector(s.key());
                     PendingComp* hit = nullptr;
                     int seen = 0;
                     for (PendingComp& pc : pending[static_cast<size_t>(target)].comps) {
@@ -141,13 +141,13 @@ void Loader::applyOverrides(FileCtx& ctx, FileCtx& child, const JsonValue& overr
                     }
                     if (!hit) {
                         errorKey(ctx, k.value, s,
-                                 "object \"" + std::string(m.key) + "\" has no " + std::string(s.key));
+                                 "object \"" + std::string(m.key()) + "\" has no " + std::string(s.key()));
                         continue;
                     }
                     if (expectObject(ctx, s.value)) hit->overrides.push_back({&s.value, &ctx});
                 }
-            } else if (k.key != "active" && k.key != "name" && k.key != "tag" && k.key != "layer" &&
-                       k.key != "position" && k.key != "rotation" && k.key != "scale") {
+            } else if (k.key() != "active" && k.key() != "name" && k.key() != "tag" && k.key() != "layer" &&
+                       k.key() != "position" && k.key() != "rotation" && k.key() != "scale") {
                 unknownKey(ctx, ov, k);
             }
         }

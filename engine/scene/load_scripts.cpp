@@ -198,22 +198,25 @@ void Loader::fillScript(const PendingComp& pc, ComponentDesc& out) {
     auto apply = [&](const Src& src, bool base) {
         const FileCtx& ctx = *src.ctx;
         for (const JsonMember& m : src.v->members()) {
-            if (base && m.key == "script") continue;
-            if (m.key == "enabled") {
+            if (base && m.key() == "script") continue;
+            if (m.key() == "enabled") {
                 readBool(ctx, m.value, out.enabled);
                 continue;
             }
-            if (m.key != "fields") {
+            if (m.key() != "fields") {
                 unknownKey(ctx, *src.v, m);
                 continue;
             }
             if (!expectObject(ctx, m.value)) continue;
+            // Room for every field at once: a big level holds many scripts,
+            // and the slack of a doubled list would be a good part of each.
+            out.fields.reserve(out.fields.size() + m.value.members().size());
             FieldReader reader(*this, ctx);
             for (const JsonMember& fm : m.value.members()) {
-                const FieldSchema* f = cls.field(fm.key);
+                const FieldSchema* f = cls.field(fm.key());
                 if (!f || !f->sceneSet || f->kind == FieldKind::Opaque) {
                     errorKey(ctx, m.value, fm,
-                             "unknown field \"" + std::string(fm.key) + "\" for script " + cls.name);
+                             "unknown field \"" + std::string(fm.key()) + "\" for script " + cls.name);
                     continue;
                 }
                 FieldSetting setting;
@@ -251,7 +254,7 @@ void Loader::readBindings(const FileCtx& ctx, const JsonValue& v, std::vector<Bi
         const JsonValue* actionValue = b.get("action");
         const JsonValue* argValue = b.get("arg");
         for (const JsonMember& m : b.members())
-            if (m.key != "target" && m.key != "script" && m.key != "action" && m.key != "arg") unknownKey(ctx, b, m);
+            if (m.key() != "target" && m.key() != "script" && m.key() != "action" && m.key() != "arg") unknownKey(ctx, b, m);
         for (const char* k : {"target", "script", "action"})
             if (!b.member(k)) {
                 errorMissing(ctx, b, k);

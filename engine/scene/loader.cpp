@@ -178,7 +178,7 @@ void Loader::errorAt(const FileCtx& ctx, const JsonValue& v, std::string message
 }
 
 void Loader::errorKey(const FileCtx& ctx, const JsonValue& object, const JsonMember& m, std::string message) {
-    report(ctx, m.line, m.column, jsonPath(*ctx.doc, object, m.key), std::move(message));
+    report(ctx, m.line, m.column, jsonPath(*ctx.doc, object, m.key()), std::move(message));
 }
 
 void Loader::errorMissing(const FileCtx& ctx, const JsonValue& object, std::string_view key) {
@@ -186,7 +186,7 @@ void Loader::errorMissing(const FileCtx& ctx, const JsonValue& object, std::stri
 }
 
 void Loader::unknownKey(const FileCtx& ctx, const JsonValue& object, const JsonMember& m) {
-    errorKey(ctx, object, m, "unknown key \"" + std::string(m.key) + "\"");
+    errorKey(ctx, object, m, "unknown key \"" + std::string(m.key()) + "\"");
 }
 
 bool Loader::readBool(const FileCtx& ctx, const JsonValue& v, bool& out) {
@@ -432,26 +432,26 @@ void Loader::processFile(FileCtx& ctx, bool asPrefab, const std::string& expecte
     const JsonValue* animations = nullptr;
     for (const JsonMember& m : root.members()) {
         const JsonValue& v = m.value;
-        if (m.key == "format") {
+        if (m.key() == "format") {
             if (!v.isNumber() || !v.integral || v.integer() != 1) errorAt(ctx, v, "unsupported format (expected 1)");
-        } else if (m.key == "name") {
+        } else if (m.key() == "name") {
             std::string name;
             if (readString(ctx, v, name) && !expectedName.empty() && name != expectedName)
                 errorAt(ctx, v, "name \"" + name + "\" does not match the file name " + expectedName + ".json");
             if (ctx.includer == nullptr) scene.name = name;
-        } else if (m.key == "layers") {
+        } else if (m.key() == "layers") {
             readLayers(ctx, v);
-        } else if (m.key == "settings") {
+        } else if (m.key() == "settings") {
             settings = &v;
-        } else if (m.key == "materials") {
+        } else if (m.key() == "materials") {
             readMaterials(ctx, v);
-        } else if (m.key == "clips") {
+        } else if (m.key() == "clips") {
             readClips(ctx, v);
-        } else if (m.key == "animations") {
+        } else if (m.key() == "animations") {
             animations = &v;
-        } else if (m.key == "templates") {
+        } else if (m.key() == "templates") {
             templates = &v;
-        } else if (m.key == "objects") {
+        } else if (m.key() == "objects") {
             objects = &v;
         } else {
             unknownKey(ctx, root, m);
@@ -600,13 +600,13 @@ void Loader::collectObject(FileCtx& ctx, const JsonValue& v, int32_t parent, boo
     int32_t idx = newPending(ctx, id, parent, inTemplate, preIndex);
     pending[static_cast<size_t>(idx)].base = {&v, &ctx};
     for (const JsonMember& m : v.members()) {
-        if (m.key == "components") {
+        if (m.key() == "components") {
             classifyComponents(ctx, m.value, idx);
-        } else if (m.key == "children") {
+        } else if (m.key() == "children") {
             if (expectArray(ctx, m.value))
                 for (const JsonValue& c : m.value.items()) collectObject(ctx, c, idx, inTemplate, -1);
-        } else if (m.key != "id" && m.key != "name" && m.key != "tag" && m.key != "layer" && m.key != "active" &&
-                   m.key != "position" && m.key != "rotation" && m.key != "scale") {
+        } else if (m.key() != "id" && m.key() != "name" && m.key() != "tag" && m.key() != "layer" && m.key() != "active" &&
+                   m.key() != "position" && m.key() != "rotation" && m.key() != "scale") {
             unknownKey(ctx, v, m);
         }
     }
@@ -618,14 +618,14 @@ void Loader::applyObjectProps(ObjectDesc& d, const Src& s, bool pose) {
     const FileCtx& ctx = *s.ctx;
     for (const JsonMember& m : s.v->members()) {
         const JsonValue& v = m.value;
-        if (m.key == "position") readVec3(ctx, v, d.position);
-        else if (m.key == "rotation") readVec3(ctx, v, d.rotation);
-        else if (m.key == "scale") readVec3(ctx, v, d.scale);
-        else if (m.key == "active") readBool(ctx, v, d.active);
+        if (m.key() == "position") readVec3(ctx, v, d.position);
+        else if (m.key() == "rotation") readVec3(ctx, v, d.rotation);
+        else if (m.key() == "scale") readVec3(ctx, v, d.scale);
+        else if (m.key() == "active") readBool(ctx, v, d.active);
         else if (pose) continue;
-        else if (m.key == "name") readString(ctx, v, d.name);
-        else if (m.key == "tag") readString(ctx, v, d.tag);
-        else if (m.key == "layer") readLayer(ctx, v, d.layer);
+        else if (m.key() == "name") readString(ctx, v, d.name);
+        else if (m.key() == "tag") readString(ctx, v, d.tag);
+        else if (m.key() == "layer") readLayer(ctx, v, d.layer);
     }
 }
 
@@ -652,6 +652,28 @@ void Loader::flattenTemplates(const FileCtx& ctx, std::vector<std::pair<int32_t,
 
 // [SECTION] run
 
+namespace {
+
+// The objects a file lists itself (its instances' prefabs add more), so that
+// room for them is made once rather than by doubling while they are collected.
+size_t listedObjects(const JsonValue& root) {
+    size_t n = 0;
+    std::vector<const JsonValue*> lists;
+    for (const char* key : {"objects", "templates"})
+        if (const JsonValue* list = root.get(key)) lists.push_back(list);
+    while (!lists.empty()) {
+        const JsonValue* list = lists.back();
+        lists.pop_back();
+        for (const JsonValue& o : list->items()) {
+            ++n;
+            if (const JsonValue* children = o.get("children")) lists.push_back(children);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 SceneLoadResult Loader::run(std::shared_ptr<const JsonDocument> doc, const std::string& file) {
     SceneLoadResult result;
     scene.file = file;
@@ -665,7 +687,13 @@ SceneLoadResult Loader::run(std::shared_ptr<const JsonDocument> doc, const std::
     std::string expected = stemOf(file);
     if (options.asPrefab) top.prefabName = expected;
     addDocProblems(top);
-    if (!top.doc->syntaxError) processFile(top, options.asPrefab, expected, -1, -1, false);
+    if (!top.doc->syntaxError) {
+        // No more than the limit: past it nothing more is collected.
+        const size_t listed = std::min(listedObjects(top.doc->value()), options.maxObjects);
+        pending.reserve(listed);
+        ids_.reserve(listed);
+        processFile(top, options.asPrefab, expected, -1, -1, false);
+    }
     // A scene past the object limit goes no further than the error.
     if (!top.doc->syntaxError && !tooMany_) {
         // Scene order: depth first from the roots, then the template trees.

@@ -1,13 +1,10 @@
 #include "engine/text/text_renderer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
+#include "engine/text/font_library.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <optional>
 
 namespace dusk::text {
 
@@ -16,64 +13,6 @@ namespace {
 constexpr int minPixels = 1;
 constexpr int maxPixels = 1024;
 
-int faceSlot(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }
-
-bool hasFamily(FcPattern* match, std::string_view family) {
-    std::string wanted(family);
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(wanted.c_str())) == 0) return true;
-    }
-    return false;
-}
-
-struct Found {
-    std::string file;
-    int index = 0;
-    bool familyMatches = false;
-    bool isBold = false;
-    bool isItalic = false;
-    std::string nearestFamily;
-};
-
-// Asks fontconfig for the family in one weight and slant. fontconfig always
-// answers with something; the caller decides whether the answer will do.
-std::optional<Found> match(FcConfig* config, std::string_view family, bool bold, bool italic) {
-    std::string name(family);
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return std::nullopt;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    // The family's condensed cut shares its family name; ask for normal width.
-    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!found) return std::nullopt;
-
-    Found out;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) out.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(found, FC_INDEX, 0, &out.index);
-    out.familyMatches = hasFamily(found, family);
-    int weight = FC_WEIGHT_REGULAR;
-    int slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(found, FC_SLANT, 0, &slant);
-    out.isBold = weight >= FC_WEIGHT_DEMIBOLD;
-    out.isItalic = slant != FC_SLANT_ROMAN;
-    FcChar8* nearest = nullptr;
-    if (FcPatternGetString(found, FC_FAMILY, 0, &nearest) == FcResultMatch)
-        out.nearestFamily = reinterpret_cast<const char*>(nearest);
-    FcPatternDestroy(found);
-    if (out.file.empty()) return std::nullopt;
-    return out;
-}
-
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 float finiteOrZero(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
@@ -81,7 +20,7 @@ float finiteOrZero(float v) { return std::isfinite(v) && v > 0 ? v : 0; }
 // One stretch of a line in one font: a word, part of a word, or spaces.
 struct Piece {
     std::string text;
-    TTF_Font* font = nullptr;
+    Font* font = nullptr;
     Color color;
     bool space = false;
     int width = 0;
@@ -95,8 +34,8 @@ struct Line {
 };
 
 struct Placed {
-    SDL_Surface* surface = nullptr;
-    int x = 0, y = 0;
+    Coverage ink;
+    int x = 0, y = 0;  // the bitmap's top-left corner
     Color color;
 };
 
@@ -126,82 +65,17 @@ std::array<uint8_t, 4> Bitmap::at(int x, int y) const {
 
 TextOpenResult TextRenderer::open(std::string_view family) {
     TextOpenResult out;
-    std::string name(family);
-    // A config of our own, destroyed when the faces are known, so fontconfig
-    // holds nothing of ours afterwards.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) {
-        out.error = "fontconfig could not load its configuration";
-        return out;
-    }
-    std::optional<Found> found[4];
-    for (int slot = 0; slot < 4; ++slot) found[slot] = match(config, family, slot >= 2, slot % 2 == 1);
-    FcConfigDestroy(config);
-
-    const std::optional<Found>& regular = found[faceSlot(false, false)];
-    if (!regular || !regular->familyMatches) {
-        out.error = "font \"" + name + "\" not found through fontconfig";
-        if (regular && !regular->nearestFamily.empty()) out.error += " (nearest: \"" + regular->nearestFamily + "\")";
-        return out;
-    }
-
-    std::unique_ptr<TextRenderer> renderer(new TextRenderer());
-    for (int slot = 0; slot < 4; ++slot) {
-        bool bold = slot >= 2, italic = slot % 2 == 1;
-        const std::optional<Found>& f = found[slot];
-        if (f && f->familyMatches && f->isBold == bold && f->isItalic == italic) {
-            renderer->faces_[slot] = Face{f->file, f->index, TTF_STYLE_NORMAL};
-        }
-    }
-    // Faces the family lacks are drawn by SDL_ttf from the nearest real one.
-    for (int slot = 1; slot < 4; ++slot) {
-        Face& face = renderer->faces_[slot];
-        if (!face.file.empty()) continue;
-        bool bold = slot >= 2, italic = slot % 2 == 1;
-        const Face& realBold = renderer->faces_[faceSlot(true, false)];
-        if (bold && italic && !realBold.file.empty() && realBold.syntheticStyle == TTF_STYLE_NORMAL) {
-            face = Face{realBold.file, realBold.index, TTF_STYLE_ITALIC};
-        } else {
-            const Face& reg = renderer->faces_[0];
-            face = Face{reg.file, reg.index, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0)};
-        }
-    }
-
-    if (TTF_Init() != 0) {
-        out.error = std::string("SDL_ttf could not start: ") + TTF_GetError();
-        return out;
-    }
-    renderer->ttfInit_ = true;
-    // Open the regular face now, so a file fontconfig lists but SDL_ttf
-    // cannot read fails here rather than at the first label.
-    if (!renderer->font(false, false, 16)) {
-        out.error = "font file \"" + renderer->faces_[0].file + "\" could not be opened: " + TTF_GetError();
-        return out;
-    }
-    out.renderer = std::move(renderer);
+    std::unique_ptr<FontLibrary> fonts = openFontLibrary(family, out.error);
+    if (!fonts) return out;
+    out.renderer.reset(new TextRenderer());
+    out.renderer->fonts_ = std::move(fonts);
     return out;
 }
 
-TextRenderer::~TextRenderer() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(f));
-    if (ttfInit_) TTF_Quit();  // counted: other users of SDL_ttf keep theirs
-}
+TextRenderer::~TextRenderer() = default;
 
 const std::string& TextRenderer::fontFile(bool bold, bool italic) const {
-    return faces_[faceSlot(bold, italic)].file;
-}
-
-void* TextRenderer::font(bool bold, bool italic, int pixels) {
-    int slot = faceSlot(bold, italic);
-    auto key = std::make_tuple(slot, pixels);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const Face& face = faces_[slot];
-    // At SDL_ttf's 72 dpi a point is a pixel: the size is the em in pixels.
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), pixels, face.index);
-    if (!f) return nullptr;
-    TTF_SetFontStyle(f, face.syntheticStyle);
-    fonts_[key] = f;
-    return f;
+    return fonts_->file(faceSlot(bold, italic));
 }
 
 namespace {
@@ -215,7 +89,7 @@ struct Token {
 };
 
 /// One run's text as tokens in font `f`.
-void tokenize(const Run& run, TTF_Font* f, std::vector<Token>& tokens) {
+void tokenize(const Run& run, Font* f, std::vector<Token>& tokens) {
     const std::string& s = run.text;
     size_t i = 0;
     while (i < s.size()) {
@@ -237,8 +111,7 @@ void tokenize(const Run& run, TTF_Font* f, std::vector<Token>& tokens) {
             t.piece.text = s.substr(i, j - i);
             // A Windows line end draws no stray box.
             std::erase(t.piece.text, '\r');
-            int w = 0, h = 0;
-            if (!t.piece.text.empty() && TTF_SizeUTF8(f, t.piece.text.c_str(), &w, &h) == 0) t.piece.width = w;
+            t.piece.width = f->width(t.piece.text);
         }
         if (t.kind == Token::Break || !t.piece.text.empty()) tokens.push_back(std::move(t));
         i = j;
@@ -248,7 +121,7 @@ void tokenize(const Run& run, TTF_Font* f, std::vector<Token>& tokens) {
 /// Greedy wrap into lines at most `boxWidth` wide. A word is every Text token
 /// between spaces or breaks, so a word whose letters change style is never
 /// split. `lineFonts` gives each line a font for the metrics of an empty one.
-std::vector<Line> wrap(std::vector<Token>& tokens, float boxWidth, TTF_Font* baseFont, std::vector<TTF_Font*>& lineFonts) {
+std::vector<Line> wrap(std::vector<Token>& tokens, float boxWidth, Font* baseFont, std::vector<Font*>& lineFonts) {
     std::vector<Line> lines(1);
     lineFonts.assign(1, baseFont);
     std::vector<Piece> pendingSpaces;
@@ -295,14 +168,14 @@ std::vector<Line> wrap(std::vector<Token>& tokens, float boxWidth, TTF_Font* bas
 }
 
 /// Line metrics: the tallest font on each line sets its height. The total height.
-int measure(std::vector<Line>& lines, const std::vector<TTF_Font*>& lineFonts) {
+int measure(std::vector<Line>& lines, const std::vector<Font*>& lineFonts) {
     int totalHeight = 0;
     for (size_t n = 0; n < lines.size(); ++n) {
         Line& line = lines[n];
-        auto measure = [&](TTF_Font* f) {
+        auto measure = [&](Font* f) {
             if (!f) return;
-            line.ascent = std::max(line.ascent, TTF_FontAscent(f));
-            line.below = std::max(line.below, TTF_FontLineSkip(f) - TTF_FontAscent(f));
+            line.ascent = std::max(line.ascent, f->ascent());
+            line.below = std::max(line.below, f->lineSkip() - f->ascent());
         };
         if (line.pieces.empty()) measure(lineFonts[n]);
         for (const Piece& p : line.pieces) measure(p.font);
@@ -323,7 +196,6 @@ Placement place(const std::vector<Line>& lines, const TextStyle& style, float bo
     pm.maxX = static_cast<int>(std::ceil(boxWidth));
     pm.maxY = static_cast<int>(std::ceil(boxHeight));
     int lineTop = static_cast<int>(std::lround(top));
-    SDL_Color white{255, 255, 255, 255};
     for (const Line& line : lines) {
         float left = 0;
         if (style.align == HAlign::Center) left = (boxWidth - static_cast<float>(line.width)) / 2;
@@ -332,20 +204,15 @@ Placement place(const std::vector<Line>& lines, const TextStyle& style, float bo
         int baseline = lineTop + line.ascent;
         for (const Piece& p : line.pieces) {
             if (!p.space) {
-                // Drawn white: its alpha is the coverage, tinted when composed.
-                SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), white);
-                if (s && s->format->BytesPerPixel != 4) {
-                    error = "SDL_ttf gave a surface that is not 32-bit";
-                    SDL_FreeSurface(s);
-                } else if (s) {
-                    Placed pl{s, x, baseline - TTF_FontAscent(p.font), p.color};
+                Placed pl{{}, 0, 0, p.color};
+                if (p.font->draw(p.text, pl.ink, error)) {
+                    pl.x = x + pl.ink.x;
+                    pl.y = baseline - p.font->ascent() + pl.ink.y;
                     pm.minX = std::min(pm.minX, pl.x);
                     pm.minY = std::min(pm.minY, pl.y);
-                    pm.maxX = std::max(pm.maxX, pl.x + s->w);
-                    pm.maxY = std::max(pm.maxY, pl.y + s->h);
-                    pm.placed.push_back(pl);
-                } else {
-                    error = std::string("text could not be drawn: ") + TTF_GetError();
+                    pm.maxX = std::max(pm.maxX, pl.x + pl.ink.width);
+                    pm.maxY = std::max(pm.maxY, pl.y + pl.ink.height);
+                    pm.placed.push_back(std::move(pl));
                 }
             }
             x += p.width;
@@ -363,25 +230,16 @@ void compose(Bitmap& out, const Placement& pm) {
     out.offsetY = pm.minY;
     out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
     for (const Placed& pl : pm.placed) {
-        SDL_Surface* s = pl.surface;
-        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-            for (int x = 0; x < s->w; ++x) {
-                uint32_t pixel = 0;
-                SDL_memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * s->format->BytesPerPixel, sizeof pixel);
-                // SDL_ttf's surfaces are ARGB8888: read the alpha through the
-                // format, whatever the byte order, into our RGBA.
-                Uint8 r, g, b, a;
-                SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+        const Coverage& ink = pl.ink;
+        for (int y = 0; y < ink.height; ++y) {
+            for (int x = 0; x < ink.width; ++x) {
+                uint8_t a = ink.alpha[static_cast<size_t>(y) * static_cast<size_t>(ink.width) + static_cast<size_t>(x)];
                 if (a == 0) continue;
                 size_t bx = static_cast<size_t>(pl.x - pm.minX + x);
                 size_t by = static_cast<size_t>(pl.y - pm.minY + y);
                 blend(&out.rgba[(by * static_cast<size_t>(out.width) + bx) * 4], pl.color, a / 255.0f);
             }
         }
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
     }
 }
 
@@ -403,16 +261,13 @@ Bitmap TextRenderer::layout(std::string_view text, const TextStyle& style, float
     };
 
     std::vector<Token> tokens;
-    auto* baseFont = static_cast<TTF_Font*>(font(style.bold, style.italic, pixelsOf(style.size)));
+    Font* baseFont = fonts_->font(faceSlot(style.bold, style.italic), pixelsOf(style.size), out.error);
     for (const Run& run : runs) {
-        auto* f = static_cast<TTF_Font*>(font(run.style.bold, run.style.italic, pixelsOf(run.style.size)));
-        if (!f) {
-            out.error = std::string("font could not be opened: ") + TTF_GetError();
-            continue;
-        }
+        Font* f = fonts_->font(faceSlot(run.style.bold, run.style.italic), pixelsOf(run.style.size), out.error);
+        if (!f) continue;
         tokenize(run, f, tokens);
     }
-    std::vector<TTF_Font*> lineFonts;
+    std::vector<Font*> lineFonts;
     std::vector<Line> lines = wrap(tokens, boxWidth, baseFont, lineFonts);
     const int totalHeight = measure(lines, lineFonts);
 

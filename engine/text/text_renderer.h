@@ -1,8 +1,9 @@
 #pragma once
-// Lays UI text out in a box and draws it into a CPU-side RGBA8 bitmap, through
-// SDL2_ttf with faces found by fontconfig. Needs no window and no GL: the
-// renderer uploads the bitmap as a texture. No SDL, SDL_ttf or fontconfig
-// header leaks from here.
+// Lays UI text out in a box and draws it into a CPU-side RGBA8 bitmap:
+// natively through SDL2_ttf with faces found by fontconfig, in the browser
+// through stb_truetype with the font files packed beside the game. Needs no
+// window and no GL: the renderer uploads the bitmap as a texture. No font
+// library's header leaks from here.
 //
 // Layout: lines wrap greedily at spaces to the box's width; a word wider than
 // the box sits alone on its line and overflows. '\n' starts a new line. Lines
@@ -14,11 +15,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace dusk::text {
@@ -53,6 +52,7 @@ struct Bitmap {
 };
 
 class TextRenderer;
+class FontLibrary;
 
 struct TextOpenResult {
     std::unique_ptr<TextRenderer> renderer;  // null on failure
@@ -61,10 +61,13 @@ struct TextOpenResult {
 
 class TextRenderer {
 public:
-    /// Finds the family's regular, bold, oblique and bold-oblique faces through
-    /// fontconfig. Fails when the regular face of that family is not
-    /// installed (fontconfig's nearest substitute is not accepted). A missing
-    /// bold or oblique face is stood in for by SDL_ttf's synthetic style.
+    /// Finds the family's regular, bold, oblique and bold-oblique faces:
+    /// natively through fontconfig, where a missing bold or oblique face is
+    /// stood in for by SDL_ttf's synthetic style; in the browser as the files
+    /// "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "-Oblique", "-BoldOblique"
+    /// (the family's name without spaces) in the packed font folder, where a
+    /// missing one is drawn with the regular face. Fails when the regular face
+    /// of that family is not there (no nearest substitute is accepted).
     static TextOpenResult open(std::string_view family = "DejaVu Sans");
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -80,17 +83,8 @@ public:
     Bitmap layout(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight);
 
 private:
-    struct Face {
-        std::string file;
-        int index = 0;         // face within the file
-        int syntheticStyle = 0;  // TTF_STYLE_* bits SDL_ttf adds
-    };
     TextRenderer() = default;
-    void* font(bool bold, bool italic, int pixels);  // TTF_Font, opened once per size
-
-    Face faces_[4];  // [bold * 2 + italic]
-    std::map<std::tuple<int, int>, void*> fonts_;  // (face, pixels) -> TTF_Font
-    bool ttfInit_ = false;
+    std::unique_ptr<FontLibrary> fonts_;
 };
 
 }  // namespace dusk::text

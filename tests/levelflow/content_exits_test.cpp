@@ -162,6 +162,9 @@ TEST(LevelflowContentExit, DayHouseSilverPortalFadesIntoTheLoader) {
     for (const auto& e : std::filesystem::directory_iterator(contentDir() + "/prefabs"))
         fx.addPrefab(e.path().stem().string(), readContent("prefabs/" + e.path().filename().string()));
     std::filesystem::create_directory_symlink(contentDir() + "/sounds", fx.dir() + "/sounds");
+    // The day house draws the generated models: a missing one is an error,
+    // and so is one reached through a link out of the content folder.
+    std::filesystem::copy(contentDir() + "/models", fx.dir() + "/models", std::filesystem::copy_options::recursive);
     RunResult r = fx.run("DayHouse", "@5 put player 6 0.95 -11\n", {"--frames", "60"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.inOrder({R"({"f":5,"ev":"active","obj":"dayHouseExitLoad","value":true})",

@@ -248,7 +248,7 @@ std::vector<std::string> checkTrace(const std::vector<std::string>& lines) {
             c.problem("not an object");
             continue;
         }
-        if (e.members().size() < 2 || e.members()[0].key != "f" || e.members()[1].key != "ev") {
+        if (e.members().size() < 2 || e.members()[0].key() != "f" || e.members()[1].key() != "ev") {
             c.problem("does not open with \"f\" and \"ev\"");
             continue;
         }

@@ -92,8 +92,10 @@ void shelves(Mesh& m) {
                 x += 0.06f;
                 continue;
             }
+            // Sharp-edged: a bevel on every book would make the shelves the
+            // heaviest model in the house for edges nobody sees.
             box(m, covers[static_cast<int>(r.next() * 3.99f)], at(x + bw / 2, y + 0.0125f + bh / 2, 0.01f),
-                {bw, bh, r.range(0.16f, 0.22f)}, 0.004f);
+                {bw, bh, r.range(0.16f, 0.22f)}, 0);
             x += bw + 0.004f;
         }
     }

@@ -98,7 +98,7 @@ TEST(JsonTree, StringsAndPathsOutliveTheParser) {
         const auto& objects = root.members()[0].value;
         EXPECT_EQ(objects.items()[0].get("id")->text(), "a\nb");
         const engine::JsonMember& odd = objects.items()[1].members()[1];
-        EXPECT_EQ(odd.key, "k\u00e9y");
+        EXPECT_EQ(odd.key(), "k\u00e9y");
         const auto& deep = odd.value.items()[1].get("deep")->items()[2];
         EXPECT_EQ(deep.text(), "x");
         EXPECT_EQ(engine::jsonPath(*doc, deep), "objects[1].k\u00e9y[1].deep[2]");

@@ -176,10 +176,10 @@ TEST_F(SceneLimits, RunningOutOfMemoryIsAnErrorNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit and the address sanitizer's shadow memory do not mix";
 #else
-    // About 6 MB of objects: far more than 64 MB once loaded.
+    // 300,000 bare objects: under 5 MB of text, read well within the limit,
+    // far more than 64 MB once built into objects.
     std::string text = R"({ "format": 1, "name": "Many", "objects": [)";
-    for (int i = 0; i < 100000; ++i)
-        text += std::string(i ? "," : "") + R"({ "id": "o)" + std::to_string(i) + R"(", "position": [1, 2, 3] })";
+    for (int i = 0; i < 300000; ++i) text += std::string(i ? "," : "") + R"({ "id": "o)" + std::to_string(i) + R"(" })";
     text += "] }";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
