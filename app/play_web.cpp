@@ -22,7 +22,13 @@ std::function<bool()> currentFrame;
 std::string screenJson;
 
 void pageFrame() {
-    if (currentFrame()) return;
+    static bool drawn = false;
+    if (currentFrame()) {
+        // The page times its start by the first frame drawn.
+        if (!drawn) EM_ASM({ if (Module['onFirstFrame']) Module['onFirstFrame'](); });
+        drawn = true;
+        return;
+    }
     emscripten_cancel_main_loop();
     current = nullptr;
     // Not now: this very function object is running.
@@ -66,7 +72,7 @@ void runInBrowser(engine::Engine& engine, std::function<bool()> frame) {
 
 }  // namespace dusk::app
 
-/// What the screen holds now, as JSON: the frame, the screen's size in
+/// What the screen holds now, as JSON: the frame, the quality level, the screen's size in
 /// pixels, the open scene, each active object with a Rect (its name, UI
 /// components, Rect in pixels from the bottom left, text and text colour),
 /// the pose of each object tagged Player, and the full-screen adverts (panel
@@ -79,7 +85,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duskhouse_screen() {
     Engine* e = dusk::app::current;
     if (!e) return out.c_str();
     const int w = e->screenWidth(), h = e->screenHeight();
-    out += "{\"frame\":" + std::to_string(e->frame()) + ",\"width\":" + std::to_string(w) +
+    out += "{\"frame\":" + std::to_string(e->frame()) + ",\"quality\":" + std::to_string(e->quality()) +
+           ",\"width\":" + std::to_string(w) +
            ",\"height\":" + std::to_string(h) + ",\"scene\":";
     const SceneDesc* open = e->openSceneDesc();
     dusk::engine::appendJsonString(out, open ? std::string_view(open->name) : std::string_view());

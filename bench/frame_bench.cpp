@@ -1,4 +1,4 @@
-// Frame time of the main menu and of the largest level at 1280x720, per
+// Frame time of the main menu, the day house and the night house at 1280x720, per
 // quality level 0-3: one engine step, the draw and a glFinish, so the GPU's
 // share is in the figure. Meant for llvmpipe under SDL's offscreen driver
 // (forced here before SDL starts); reported as ms_per_frame.
@@ -172,9 +172,11 @@ void frameBench(benchmark::State& state, const char* sceneName) {
 
 void BM_MainMenuFrame(benchmark::State& state) { frameBench(state, "MainMenu"); }
 void BM_DayHouseFrame(benchmark::State& state) { frameBench(state, "DayHouse"); }
+void BM_NightHouseFrame(benchmark::State& state) { frameBench(state, "NightHouse"); }
 
 BENCHMARK(BM_MainMenuFrame)->DenseRange(0, 3)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayHouseFrame)->DenseRange(0, 3)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NightHouseFrame)->DenseRange(0, 3)->ArgName("quality")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

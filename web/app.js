@@ -129,6 +129,10 @@
     }],
   };
 
+  // Milliseconds from the page's start to the game's first drawn frame.
+  config.onFirstFrame = () => {
+    window.duskhouse.firstFrameMs = performance.now();
+  };
   config.onGameEnd = () => {
     document.body.dataset.state = 'ended';
     $('message-text').textContent = 'The game has ended. Reload the page to play again.';

@@ -245,13 +245,8 @@ async function check(name, fn) {
       assert.strictEqual(shot.width, 390 * scale);
       // Not blank: many colours over the screen.
       assert.ok(shot.colours > 50, 'the screenshot has ' + shot.colours + ' colours');
-      const errors = await page.evaluate(() => window.duskhouse.errors.join('\n'));
-      if (/text: not available/.test(errors)) {
-        console.log('browser test: note: the web build draws no text yet; the text check is left out');
-      } else {
-        // Each text's colour shows inside its Rect.
-        texts.forEach((o, i) => assert.ok(shot.ink[i] >= 10, `"${o.text}" shows ${shot.ink[i]} pixels of its colour inside its Rect`));
-      }
+      // Each text's colour shows inside its Rect.
+      texts.forEach((o, i) => assert.ok(shot.ink[i] >= 10, `"${o.text}" shows ${shot.ink[i]} pixels of its colour inside its Rect`));
       await page.close();
     });
 
