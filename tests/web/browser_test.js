@@ -221,6 +221,10 @@ async function check(name, fn) {
       // The input script is not kept offline: the page starts and says why it cannot run it.
       await page.waitForFunction(() => ['done', 'failed'].includes(document.body.dataset.state));
       assert.ok(await page.evaluate(() => typeof Duskhouse === 'function'), 'the game did not load offline');
+      // The navigation library is loaded before the game starts: it must be kept too.
+      for (const f of ['recast/core/dist/index.mjs', 'recast/wasm/dist/recast-navigation.wasm-compat.js']) {
+        assert.ok(await page.evaluate(async (u) => (await caches.match(u)) !== undefined, f), f + ' is not kept offline');
+      }
       await context.setOffline(false);
       await page.close();
     });
