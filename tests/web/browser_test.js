@@ -303,6 +303,32 @@ async function check(name, fn) {
       await page.close();
     });
 
+    await check('on a desktop the keys walk and a drag turns', async () => {
+      const desk = await browser.newContext({viewport: {width: 640, height: 360}, deviceScaleFactor: 1});
+      const page = await desk.newPage();
+      await page.goto(origin + '/index.html?sw=off&fullscreen=off&scene=DayHouse');
+      let s = await waitForScreen(page, (s) => s.scene === 'DayHouse' && s.players.length && s.frame > 2, 'the day house');
+      const start = s.players[0];
+      await page.keyboard.down('w');
+      await waitFrames(page, 6);
+      await page.keyboard.up('w');
+      s = await screenOf(page);
+      assert.ok(Math.hypot(s.players[0].x - start.x, s.players[0].z - start.z) > 0.2, 'W did not walk');
+      const before = s.players[0].rotation;
+      // On the look pad's side, whether the level locks the cursor or not.
+      await page.mouse.move(420, 180);
+      await page.mouse.down();
+      for (let i = 1; i <= 4; ++i) {
+        await page.mouse.move(420 + 25 * i, 180);
+        await waitFrames(page, 1);
+      }
+      await page.mouse.up();
+      await waitFrames(page, 2);
+      s = await screenOf(page);
+      assert.ok(Math.max(...s.players[0].rotation.map((q, i) => Math.abs(q - before[i]))) > 0.01, 'the drag did not turn');
+      await desk.close();
+    });
+
     await check('a key earned from the menu survives a page reload', async () => {
       // The menu's "+ Keys (advert)": a rewarded advert, closed once its countdown is over, pays keys into the store.
       const {page, cdp} = await openGame(fast);
