@@ -2,9 +2,11 @@
 // the game starts offline. Cache first; a new version of the site names a
 // new cache, and the old one is dropped.
 'use strict';
-const CACHE = 'duskhouse-1';
+const CACHE = 'duskhouse-2';
 const FILES = ['./', 'index.html', 'app.js', 'style.css', 'manifest.webmanifest', 'icon.svg',
-               'duskhouse.js', 'duskhouse.wasm', 'duskhouse.data'];
+               'duskhouse.js', 'duskhouse.wasm', 'duskhouse.data',
+               // The navigation library, loaded by the game before it starts.
+               'recast/core/dist/index.mjs', 'recast/wasm/dist/recast-navigation.wasm-compat.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

@@ -7,6 +7,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 
 #include "engine/core/engine.h"
@@ -810,7 +811,13 @@ void Renderer::gatherScene(engine::Engine& engine, const View& view, DrawList& l
     std::stable_sort(list.lights.begin(), list.lights.end(),
                      [](const LightPick& a, const LightPick& b) { return a.distance < b.distance; });
     if (list.lights.size() > kMaxLights) list.lights.resize(kMaxLights);
-        for (size_t i = 0; i < list.lights.size(); ++i)
+    // Then by kind and shadow filter: the mesh shader is built for the
+    // sequence of those, and walking among lamps only reorders their
+    // distances, so this keeps the shaders a frame can ask for to a few.
+    std::stable_sort(list.lights.begin(), list.lights.end(), [](const LightPick& a, const LightPick& b) {
+        return std::pair(a.kind, a.shadows) < std::pair(b.kind, b.shadows);
+    });
+    for (size_t i = 0; i < list.lights.size(); ++i)
         for (int k = 0; k < 4; ++k) {
             list.pos[i * 4 + k] = list.lights[i].pos[k];
             list.dir[i * 4 + k] = list.lights[i].dir[k];

@@ -221,6 +221,10 @@ async function check(name, fn) {
       // The input script is not kept offline: the page starts and says why it cannot run it.
       await page.waitForFunction(() => ['done', 'failed'].includes(document.body.dataset.state));
       assert.ok(await page.evaluate(() => typeof Duskhouse === 'function'), 'the game did not load offline');
+      // The navigation library is loaded before the game starts: it must be kept too.
+      for (const f of ['recast/core/dist/index.mjs', 'recast/wasm/dist/recast-navigation.wasm-compat.js']) {
+        assert.ok(await page.evaluate(async (u) => (await caches.match(u)) !== undefined, f), f + ' is not kept offline');
+      }
       await context.setOffline(false);
       await page.close();
     });
@@ -297,6 +301,32 @@ async function check(name, fn) {
       assert.ok(moved(walked, both) > 0.2, `with two fingers the player moved ${moved(walked, both)} m`);
       assert.ok(turned(walked, both) > 0.01, `with two fingers the player turned by ${turned(walked, both)}`);
       await page.close();
+    });
+
+    await check('on a desktop the keys walk and a drag turns', async () => {
+      const desk = await browser.newContext({viewport: {width: 640, height: 360}, deviceScaleFactor: 1});
+      const page = await desk.newPage();
+      await page.goto(origin + '/index.html?sw=off&fullscreen=off&scene=DayHouse');
+      let s = await waitForScreen(page, (s) => s.scene === 'DayHouse' && s.players.length && s.frame > 2, 'the day house');
+      const start = s.players[0];
+      await page.keyboard.down('w');
+      await waitFrames(page, 6);
+      await page.keyboard.up('w');
+      s = await screenOf(page);
+      assert.ok(Math.hypot(s.players[0].x - start.x, s.players[0].z - start.z) > 0.2, 'W did not walk');
+      const before = s.players[0].rotation;
+      // On the look pad's side, whether the level locks the cursor or not.
+      await page.mouse.move(420, 180);
+      await page.mouse.down();
+      for (let i = 1; i <= 4; ++i) {
+        await page.mouse.move(420 + 25 * i, 180);
+        await waitFrames(page, 1);
+      }
+      await page.mouse.up();
+      await waitFrames(page, 2);
+      s = await screenOf(page);
+      assert.ok(Math.max(...s.players[0].rotation.map((q, i) => Math.abs(q - before[i]))) > 0.01, 'the drag did not turn');
+      await desk.close();
     });
 
     await check('a key earned from the menu survives a page reload', async () => {
