@@ -329,6 +329,37 @@ async function check(name, fn) {
       await desk.close();
     });
 
+    await check('a hidden page stops the game and it goes on when shown; a lost focus alone does not stop it', async () => {
+      const {page} = await openGame(fast);
+      // The page's own animation frames, which drive the game's: a count of
+      // them stands for time passing without a clock.
+      const ticks = (n) => page.evaluate((n) => new Promise((done) => {
+        const tick = () => (--n > 0 ? requestAnimationFrame(tick) : done());
+        requestAnimationFrame(tick);
+      }), n);
+      // What the page would see as the phone puts the browser away and back:
+      // the window loses focus and the page hides, then the other way round.
+      const away = (hidden) => page.evaluate((hidden) => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+        if (hidden) window.dispatchEvent(new FocusEvent('blur'));
+        document.dispatchEvent(new Event('visibilitychange'));
+        if (!hidden) window.dispatchEvent(new FocusEvent('focus'));
+      }, hidden);
+      await waitFrames(page, 3);
+      await away(true);
+      const hiddenAt = (await screenOf(page)).frame;
+      await ticks(30);
+      assert.strictEqual((await screenOf(page)).frame, hiddenAt, 'the game went on while the page was hidden');
+      await away(false);
+      await waitFrames(page, 3);
+      // A lost focus with the page still shown (another window in front) only tells the game's scripts.
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+      await waitFrames(page, 3);
+      await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+      await page.close();
+    });
+
     await check('a key earned from the menu survives a page reload', async () => {
       // The menu's "+ Keys (advert)": a rewarded advert, closed once its countdown is over, pays keys into the store.
       const {page, cdp} = await openGame(fast);
