@@ -1,7 +1,5 @@
 #include "engine/render/png_writer.h"
 
-#include "engine/image/image_file.h"
-
 #include <png.h>
 
 #include <cstring>
@@ -25,16 +23,6 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
         png_image_free(&image);
         return false;
     }
-    return true;
-}
-
-bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-             std::string& error) {
-    image::Picture pic;
-    if (!image::readImage(path, pic, error)) return false;
-    width = pic.width;
-    height = pic.height;
-    rgba = std::move(pic.rgba);
     return true;
 }
 

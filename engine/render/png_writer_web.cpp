@@ -2,8 +2,6 @@
 // not built for the web); reading goes through the game's one picture reader.
 #include "engine/render/png_writer.h"
 
-#include "engine/image/image_file.h"
-
 // The library's own code is not ours to keep warning-free.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -26,16 +24,6 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
         error = "cannot write " + path;
         return false;
     }
-    return true;
-}
-
-bool readPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-             std::string& error) {
-    image::Picture pic;
-    if (!image::readImage(path, pic, error)) return false;
-    width = pic.width;
-    height = pic.height;
-    rgba = std::move(pic.rgba);
     return true;
 }
 

@@ -16,16 +16,6 @@ namespace {
 
 class DayHouseLight : public dusk::test::DrawFixture {};
 
-/// The share of pixels whose luma is under 16 of 255.
-double nearBlack(const std::vector<uint8_t>& px) {
-    size_t dark = 0;
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        const double luma = 0.2126 * px[i] + 0.7152 * px[i + 1] + 0.0722 * px[i + 2];
-        if (luma < 16) ++dark;
-    }
-    return static_cast<double>(dark) / static_cast<double>(px.size() / 4);
-}
-
 TEST_F(DayHouseLight, NoViewAcrossALitRoomIsMostlyBlack) {
     openGameScene("DayHouse", 320, 180);
     if (!skip_.empty()) GTEST_SKIP() << skip_;
@@ -48,10 +38,7 @@ TEST_F(DayHouseLight, NoViewAcrossALitRoomIsMostlyBlack) {
     ASSERT_NE(player, 0u);
     for (const View& v : views) {
         SCOPED_TRACE(v.room);
-        engine_->setWorldPosition(player, v.at);
-        engine_->setWorldRotation(player, dusk::Quat::euler({0, v.yaw, 0}));
-        frame();
-        const double share = nearBlack(frame());
+        const double share = dusk::test::nearBlackShare(viewFrom(player, v.at, v.yaw));
         EXPECT_LE(share, 0.15) << v.room;
     }
 }
@@ -71,16 +58,13 @@ TEST_F(DayHouseLight, TheLowSunCastsShadowsAcrossTheHall) {
     const std::vector<uint8_t> without = shot(dusk::ShadowQuality::None);
     const std::vector<uint8_t> with = shot(dusk::ShadowQuality::Soft);
     ASSERT_EQ(with.size(), without.size());
-    auto luma = [](const std::vector<uint8_t>& px, size_t i) {
-        return 0.2126 * px[i] + 0.7152 * px[i + 1] + 0.0722 * px[i + 2];
-    };
     size_t shaded = 0;
     for (size_t i = 0; i + 3 < with.size(); i += 4)
-        if (luma(with, i) < 0.8 * luma(without, i)) ++shaded;
+        if (dusk::test::lumaAt(with, i) < 0.8 * dusk::test::lumaAt(without, i)) ++shaded;
     const double share = static_cast<double>(shaded) / static_cast<double>(with.size() / 4);
     std::printf("pixels in the sun's shadow: %.1f%%\n", 100 * share);
     EXPECT_GE(share, 0.1) << "the sun casts next to no shadow in the hall";
-    EXPECT_LE(nearBlack(with), 0.15) << "the shadows are flat black";
+    EXPECT_LE(dusk::test::nearBlackShare(with), 0.15) << "the shadows are flat black";
 }
 
 }  // namespace

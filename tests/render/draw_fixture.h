@@ -126,6 +126,14 @@ protected:
         window_->swap();
         return px;
     }
+    /// Stands `object` at `where` turned `yaw` degrees about y, lets a frame
+    /// settle the view, and reads the next one back.
+    std::vector<uint8_t> viewFrom(uint32_t object, Vec3 where, float yaw) {
+        engine_->setWorldPosition(object, where);
+        engine_->setWorldRotation(object, Quat::euler({0, yaw, 0}));
+        frame();
+        return frame();
+    }
     std::array<int, 3> at(const std::vector<uint8_t>& px, int x, int y) const {
         const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
         return {px[i], px[i + 1], px[i + 2]};
@@ -143,5 +151,18 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
     std::string skip_;
 };
+
+/// A pixel's luma (0-255) at byte offset `i` of an RGBA read-back.
+inline double lumaAt(const std::vector<uint8_t>& px, size_t i) {
+    return 0.2126 * px[i] + 0.7152 * px[i + 1] + 0.0722 * px[i + 2];
+}
+
+/// The share of pixels whose luma is under 16 of 255.
+inline double nearBlackShare(const std::vector<uint8_t>& px) {
+    size_t dark = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        if (lumaAt(px, i) < 16) ++dark;
+    return static_cast<double>(dark) / static_cast<double>(px.size() / 4);
+}
 
 }  // namespace dusk::test

@@ -15,16 +15,6 @@ namespace {
 
 class Story1Light : public dusk::test::DrawFixture {};
 
-/// The share of pixels whose luma is under 16 of 255.
-double nearBlack(const std::vector<uint8_t>& px) {
-    size_t dark = 0;
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        const double luma = 0.2126 * px[i] + 0.7152 * px[i + 1] + 0.0722 * px[i + 2];
-        if (luma < 16) ++dark;
-    }
-    return static_cast<double>(dark) / static_cast<double>(px.size() / 4);
-}
-
 TEST_F(Story1Light, NoViewAcrossTheHouseIsMostlyBlack) {
     openGameScene("Story1", 320, 180);
     if (!skip_.empty()) GTEST_SKIP() << skip_;
@@ -47,10 +37,7 @@ TEST_F(Story1Light, NoViewAcrossTheHouseIsMostlyBlack) {
     };
     for (const View& v : views) {
         SCOPED_TRACE(v.where);
-        engine_->setWorldPosition(player, v.at);
-        engine_->setWorldRotation(player, dusk::Quat::euler({0, v.yaw, 0}));
-        frame();
-        const double share = nearBlack(frame());
+        const double share = dusk::test::nearBlackShare(viewFrom(player, v.at, v.yaw));
         std::printf("%s: %.1f%% near-black\n", v.where, 100 * share);
         EXPECT_LE(share, 0.15) << v.where;
     }
