@@ -4,8 +4,7 @@
 // BUILD_DIR is the web build folder (its site/ and sound_check/ are served);
 // NIGHT_NATIVE_TRACE the native `run`'s trace of demo/night_house_walk.txt.
 'use strict';
-const {chromium} = require('playwright-core');
-const {spawn, execFileSync} = require('child_process');
+const {runChecks} = require('./harness');
 const fs = require('fs');
 const assert = require('assert');
 
@@ -13,41 +12,11 @@ const [build, nightTrace, portText] = process.argv.slice(2);
 const port = Number(portText || 8101);
 const origin = `http://127.0.0.1:${port}`;
 
-async function waitForServer() {
-  for (let i = 0; i < 100; ++i) {
-    try {
-      const r = await fetch(origin + '/site/index.html');
-      if (r.ok) return;
-    } catch (e) { /* not up yet */ }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('the static server did not start on ' + origin);
-}
-
 // Destinations agents are given: [frame, object, destination].
 const destinations = (lines) => lines.map((l) => JSON.parse(l))
   .filter((e) => e.ev === 'nav' && e.dest).map((e) => [e.f, e.obj, JSON.stringify(e.dest)]);
 
-const results = [];
-async function check(name, fn) {
-  try {
-    await fn();
-    results.push(['ok', name]);
-  } catch (e) {
-    results.push(['FAILED', name, e && e.stack || String(e)]);
-  }
-}
-
-(async () => {
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', build],
-                       {stdio: 'ignore'});
-  let browser;
-  try {
-    await waitForServer();
-    const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-    const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-    browser = await chromium.launch({executablePath, headless: true, args});
+runChecks({dir: build, port, probe: '/site/index.html'}, async (browser, check) => {
     const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
 
     await check('night house guards patrol and chase through the page\'s navigation', async () => {
@@ -80,12 +49,4 @@ async function check(name, fn) {
       assert.ok(log.some((l) => l.startsWith('loopback no loopback sound device')), log.join(' | '));
       await page.close();
     });
-  } catch (e) {
-    results.push(['FAILED', 'browser start', e && e.stack || String(e)]);
-  } finally {
-    if (browser) await browser.close();
-    server.kill();
-  }
-  for (const [status, name, why] of results) console.log(`browser test: ${status}: ${name}` + (why ? '\n' + why : ''));
-  process.exit(results.every((r) => r[0] === 'ok') ? 0 : 1);
-})();
+});

@@ -5,29 +5,13 @@
 // SITE_DIR is the built site (page, wasm, packed content, demo scripts);
 // NATIVE_TRACE the native `run`'s trace of demo/menu_to_level.txt.
 'use strict';
-const {chromium} = require('playwright-core');
-const {spawn, execFileSync} = require('child_process');
+const {runChecks} = require('./harness');
 const fs = require('fs');
 const assert = require('assert');
 
 const [site, nativeTrace, portText] = process.argv.slice(2);
 const port = Number(portText || 8100);
 const origin = `http://127.0.0.1:${port}`;
-
-function chromiumPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
-async function waitForServer() {
-  for (let i = 0; i < 100; ++i) {
-    try {
-      const r = await fetch(origin + '/index.html');
-      if (r.ok) return;
-    } catch (e) { /* not up yet */ }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('the static server did not start on ' + origin);
-}
 
 // Waits for the page to finish (or fail) its run.
 async function finished(page) {
@@ -131,26 +115,7 @@ async function readScreenshot(context, png, boxes) {
   return result;
 }
 
-const results = [];
-async function check(name, fn) {
-  const t0 = Date.now();
-  try {
-    await fn();
-    results.push(['ok', `${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`]);
-  } catch (e) {
-    results.push(['FAILED', name, e && e.stack || String(e)]);
-  }
-}
-
-(async () => {
-  const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site],
-                       {stdio: 'ignore'});
-  let browser;
-  try {
-    await waitForServer();
-    const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist'];
-    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
-    browser = await chromium.launch({executablePath: chromiumPath(), headless: true, args});
+runChecks({dir: site, port, probe: '/index.html'}, async (browser, check) => {
     const phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
     const context = await browser.newContext(phone);
     // The same phone drawn at one pixel a CSS pixel, for the checks that play
@@ -380,12 +345,4 @@ async function check(name, fn) {
       assert.strictEqual(Number(objectNamed(s, 'KeyCounter').text), keys, 'the keys after the reload');
       await page.close();
     });
-  } catch (e) {
-    results.push(['FAILED', 'browser start', e && e.stack || String(e)]);
-  } finally {
-    if (browser) await browser.close();
-    server.kill();
-  }
-  for (const [status, name, why] of results) console.log(`browser test: ${status}: ${name}` + (why ? '\n' + why : ''));
-  process.exit(results.every((r) => r[0] === 'ok') ? 0 : 1);
-})();
+});
